@@ -1,0 +1,146 @@
+#pragma once
+// Little-endian primitives over a byte buffer or an open file. Reading past the end yields zeros and
+// marks the reader short, so a file that ends early leaves the remaining fields zero.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ns {
+
+template <class Derived> class PrimitiveReader {
+public:
+    uint8_t u8() {
+        uint8_t b = 0;
+        self().readRaw(&b, 1);
+        return b;
+    }
+    uint16_t u16() {
+        uint8_t b[2];
+        self().readRaw(b, 2);
+        return static_cast<uint16_t>(b[0] | (b[1] << 8));
+    }
+    int16_t i16() { return static_cast<int16_t>(u16()); }
+    uint32_t u32() {
+        uint8_t b[4];
+        self().readRaw(b, 4);
+        return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+    }
+    int32_t i32() { return static_cast<int32_t>(u32()); }
+    float f32() {
+        uint32_t bits = u32();
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    }
+    void bytes(void* out, std::size_t n) { self().readRaw(static_cast<uint8_t*>(out), n); }
+
+private:
+    Derived& self() { return static_cast<Derived&>(*this); }
+};
+
+template <class Derived> class PrimitiveWriter {
+public:
+    void u8(uint32_t v) {
+        uint8_t b = static_cast<uint8_t>(v);
+        self().writeRaw(&b, 1);
+    }
+    void u16(uint32_t v) {
+        uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+        self().writeRaw(b, 2);
+    }
+    void u32(uint32_t v) {
+        uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+        self().writeRaw(b, 4);
+    }
+    void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
+    void f32(float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        u32(bits);
+    }
+    void bytes(const void* data, std::size_t n) { self().writeRaw(static_cast<const uint8_t*>(data), n); }
+
+private:
+    Derived& self() { return static_cast<Derived&>(*this); }
+};
+
+// Reads from a borrowed buffer; the buffer must outlive the reader.
+class ByteReader : public PrimitiveReader<ByteReader> {
+public:
+    ByteReader(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    explicit ByteReader(const std::vector<uint8_t>& v) : data_(v.data()), size_(v.size()) {}
+    void readRaw(uint8_t* out, std::size_t n);
+    void seek(std::size_t pos) { pos_ = pos; }
+    void skip(std::size_t n) { pos_ = (n > size_ - std::min(pos_, size_)) ? size_ + 1 : pos_ + n; }
+    std::size_t pos() const { return pos_; }
+    std::size_t size() const { return size_; }
+    std::size_t remaining() const { return pos_ < size_ ? size_ - pos_ : 0; }
+    bool isShort() const { return short_; }
+
+private:
+    const uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+    bool short_ = false;
+};
+
+// Appends to (or patches) an owned buffer.
+class ByteWriter : public PrimitiveWriter<ByteWriter> {
+public:
+    void writeRaw(const uint8_t* data, std::size_t n);
+    // Further writes go to pos; the buffer grows with zeros when pos lies beyond its end.
+    void seek(std::size_t pos) { pos_ = pos; }
+    std::size_t pos() const { return pos_; }
+    std::vector<uint8_t>& buffer() { return buf_; }
+    const std::vector<uint8_t>& buffer() const { return buf_; }
+    std::vector<uint8_t> take() { return std::move(buf_); }
+
+private:
+    std::vector<uint8_t> buf_;
+    std::size_t pos_ = 0;
+};
+
+// A binary file open for reading, update or creation, with absolute seeks.
+class BinaryFile : public PrimitiveReader<BinaryFile>, public PrimitiveWriter<BinaryFile> {
+public:
+    enum class Mode { Read, Update, Create };
+    BinaryFile() = default;
+    BinaryFile(const std::filesystem::path& path, Mode mode) { open(path, mode); }
+    ~BinaryFile() { close(); }
+    BinaryFile(const BinaryFile&) = delete;
+    BinaryFile& operator=(const BinaryFile&) = delete;
+
+    bool open(const std::filesystem::path& path, Mode mode);
+    bool isOpen() const { return file_ != nullptr; }
+    // Returns false when a write or flush failed.
+    bool close();
+    void readRaw(uint8_t* out, std::size_t n);
+    void writeRaw(const uint8_t* data, std::size_t n);
+    bool seek(uint64_t pos);
+    uint64_t tell();
+    uint64_t size();
+    bool isShort() const { return short_; }
+    bool writeFailed() const { return writeFailed_; }
+    using PrimitiveReader<BinaryFile>::bytes;
+    using PrimitiveReader<BinaryFile>::u8;
+    using PrimitiveReader<BinaryFile>::u16;
+    using PrimitiveReader<BinaryFile>::u32;
+    using PrimitiveReader<BinaryFile>::f32;
+    // Write forms under their own names, since the read forms take the plain ones.
+    void putU8(uint32_t v) { PrimitiveWriter<BinaryFile>::u8(v); }
+    void putU16(uint32_t v) { PrimitiveWriter<BinaryFile>::u16(v); }
+    void putU32(uint32_t v) { PrimitiveWriter<BinaryFile>::u32(v); }
+    void putI32(int32_t v) { PrimitiveWriter<BinaryFile>::i32(v); }
+    void putF32(float v) { PrimitiveWriter<BinaryFile>::f32(v); }
+    void putBytes(const void* data, std::size_t n) { PrimitiveWriter<BinaryFile>::bytes(data, n); }
+
+private:
+    std::FILE* file_ = nullptr;
+    bool short_ = false;
+    bool writeFailed_ = false;
+};
+
+} // namespace ns

@@ -1,0 +1,82 @@
+#pragma once
+// The host seam: every message box, question, file dialog, number entry, progress window and beep
+// of a core operation goes through one of these calls, so that the editor, the command-line tool
+// and the tests each answer them their own way.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ns {
+
+enum class Icon { None, Information, Warning, Error, Question };
+enum class Buttons { Ok, YesNo, YesNoCancel };
+enum class Answer { Ok, Yes, No, Cancel };
+enum class Beep { Default, Warning, Error };
+
+struct FileRequest {
+    enum class Mode { Open, OpenMany, Save };
+    Mode mode = Mode::Open;
+    std::string title;
+    // Pairs of display name and pattern list, e.g. {"F4 Object File  ", "*.hdr"}.
+    std::vector<std::pair<std::string, std::string>> filters;
+    std::string presetName;
+    std::string initialFolder;
+    bool mustExist = true;
+};
+
+struct FileChoice {
+    bool ok = false;
+    std::vector<std::string> paths; // one path unless the request was OpenMany
+    int errorCode = 0;              // non-zero when the dialog itself failed
+    const std::string& path() const {
+        static const std::string empty;
+        return paths.empty() ? empty : paths.front();
+    }
+};
+
+// Cancel of the number entry, as the editor's dialogs return it.
+constexpr int kNumberCancelled = -99;
+constexpr int kLodNumberCancelled = -1;
+
+// The number-entry dialog's modes; the caller passes the preset text the mode starts with.
+namespace NumberMode {
+constexpr int Texture = 1, Lod = 2, Parent = 3, TextureOrLast = 4, ParentOrAppend = 5, LodOrAppend = 6,
+              LodDistance = 7, MaxNodes = 8, MinSearchArea = 9, Palette = 10, Vector = 11, OcdId = 12,
+              Distance = -1;
+}
+
+struct NumberRequest {
+    int mode = 0;
+    std::string preset;
+};
+
+// Label shown by the number-entry dialog for a mode.
+std::string numberModeLabel(int mode);
+
+class Progress {
+public:
+    virtual ~Progress() = default;
+    virtual void setRange(int low, int high) = 0;
+    virtual void setPosition(int position) = 0;
+    virtual void setCaption(const std::string& caption) = 0;
+};
+
+class Ui {
+public:
+    virtual ~Ui() = default;
+    virtual void message(const std::string& text, const std::string& title, Icon icon) = 0;
+    virtual Answer ask(const std::string& text, const std::string& title, Icon icon, Buttons buttons) = 0;
+    virtual FileChoice chooseFile(const FileRequest& request) = 0;
+    // Returns the number typed, or kNumberCancelled.
+    virtual int getNumber(const NumberRequest& request) = 0;
+    // The "Select LOD" dialog: returns the LOD number typed or kLodNumberCancelled.
+    virtual int getLodNumber(int current, int lodCount) = 0;
+    // Progress window with the caption of the given mode; closed when the object is destroyed.
+    virtual std::unique_ptr<Progress> progress(int mode) = 0;
+    virtual void beep(Beep kind) = 0;
+};
+
+// Caption of the progress window for a mode.
+std::string progressCaption(int mode);
+
+} // namespace ns

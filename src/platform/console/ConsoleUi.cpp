@@ -1,0 +1,92 @@
+#include "platform/console/ConsoleUi.h"
+
+#include <cstdio>
+
+namespace ns {
+
+namespace {
+class ConsoleProgress : public Progress {
+public:
+    ConsoleProgress(std::string caption, bool quiet) : caption_(std::move(caption)), quiet_(quiet) {
+        if (!quiet_)
+            std::fprintf(stderr, "%s...\n", caption_.c_str());
+    }
+    void setRange(int low, int high) override {
+        low_ = low;
+        high_ = high;
+    }
+    void setPosition(int) override {}
+    void setCaption(const std::string& caption) override {
+        caption_ = caption;
+        if (!quiet_)
+            std::fprintf(stderr, "%s...\n", caption_.c_str());
+    }
+
+private:
+    std::string caption_;
+    bool quiet_;
+    int low_ = 0, high_ = 100;
+};
+} // namespace
+
+void ConsoleUi::message(const std::string& text, const std::string& title, Icon icon) {
+    if (icon == Icon::Error)
+        ++errors;
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+}
+
+Answer ConsoleUi::ask(const std::string& text, const std::string& title, Icon, Buttons buttons) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    if (!answer) {
+        unanswered = true;
+        std::fprintf(stderr, "(not answered: run again with --yes or --no)\n");
+        return buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::No;
+    }
+    std::fprintf(stderr, "-> %s\n", *answer ? "yes" : "no");
+    if (buttons == Buttons::Ok)
+        return Answer::Ok;
+    return *answer ? Answer::Yes : Answer::No;
+}
+
+FileChoice ConsoleUi::chooseFile(const FileRequest& request) {
+    FileChoice choice;
+    if (files.empty()) {
+        std::fprintf(stderr, "%s: no file given\n", request.title.c_str());
+        return choice;
+    }
+    choice.ok = true;
+    if (request.mode == FileRequest::Mode::OpenMany) {
+        choice.paths.assign(files.begin(), files.end());
+        files.clear();
+    } else {
+        choice.paths.push_back(files.front());
+        files.pop_front();
+    }
+    return choice;
+}
+
+int ConsoleUi::getNumber(const NumberRequest& request) {
+    if (numbers.empty()) {
+        std::fprintf(stderr, "Enter Data: %s (no number given)\n", numberModeLabel(request.mode).c_str());
+        return kNumberCancelled;
+    }
+    int n = numbers.front();
+    numbers.pop_front();
+    return n;
+}
+
+int ConsoleUi::getLodNumber(int, int) {
+    if (numbers.empty())
+        return kLodNumberCancelled;
+    int n = numbers.front();
+    numbers.pop_front();
+    return n;
+}
+
+std::unique_ptr<Progress> ConsoleUi::progress(int mode) {
+    return std::make_unique<ConsoleProgress>(progressCaption(mode), quietProgress);
+}
+
+void ConsoleUi::beep(Beep) { std::fputc('\a', stderr); }
+
+} // namespace ns
