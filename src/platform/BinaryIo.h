@@ -128,6 +128,8 @@ public:
     using PrimitiveReader<BinaryFile>::u8;
     using PrimitiveReader<BinaryFile>::u16;
     using PrimitiveReader<BinaryFile>::u32;
+    using PrimitiveReader<BinaryFile>::i16;
+    using PrimitiveReader<BinaryFile>::i32;
     using PrimitiveReader<BinaryFile>::f32;
     // Write forms under their own names, since the read forms take the plain ones.
     void putU8(uint32_t v) { PrimitiveWriter<BinaryFile>::u8(v); }

@@ -1,0 +1,21 @@
+#include "cli/Command.h"
+#include "shell/SampleDatabase.h"
+
+#include <cstdio>
+
+namespace ns::cli {
+namespace {
+
+int run(const Args& args, ConsoleUi& ui) {
+    if (args.positional.size() != 1)
+        return usageError(registry().at("make-sample"));
+    if (!makeSampleDatabase(args.positional[0], ui))
+        return kExitFailed;
+    std::printf("Sample object database written to %s\n", args.positional[0].c_str());
+    return kExitOk;
+}
+
+Register reg({"make-sample", "<dir>", "write the sample object database into a folder", {}, {}, run});
+
+} // namespace
+} // namespace ns::cli

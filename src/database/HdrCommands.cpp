@@ -1,0 +1,112 @@
+#include "database/HdrCommands.h"
+
+#include "platform/FileSystem.h"
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+namespace ns {
+
+namespace {
+template <typename... A> std::string format(const char* fmt, A... args) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, fmt, args...);
+    return buf;
+}
+} // namespace
+
+void reloadHeader(HdrFile& hdr, Ui& ui) {
+    hdr.loaded = false;
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(hdr.path, bytes)) {
+        // The tables in memory are untouched, so they are still the loaded header.
+        hdr.loaded = true;
+        return;
+    }
+    HdrStatus status = hdr.load(bytes);
+    reportHdrStatus(ui, status);
+    hdr.loaded = true;
+}
+
+bool appendParentRecord(HdrFile& hdr, Ui& ui) {
+    if (hdr.parentCount >= kMaxParents) {
+        ui.message(format("The parent table is full (%u records); no parent record can be appended.", kMaxParents),
+                   "Append Parent Record", Icon::Warning);
+        return false;
+    }
+    uint32_t index = hdr.parentCount;
+    hdr.parents[index] = ParentRecord{};
+    hdr.parents[index].textureSets = 1;
+    hdr.parentData[index] = ParentData{};
+    hdr.parentCount = index + 1;
+    if (!hdr.save(ui))
+        return false;
+    ui.message(format("The Parent ID# %d has been appended.", static_cast<int>(index)), "Parent Appended",
+               Icon::Information);
+    return true;
+}
+
+bool deleteAppendedParentRecord(HdrFile& hdr, Ui& ui) {
+    // A header without parent records cannot be loaded again, so the last one stays.
+    if (hdr.parentCount <= 1) {
+        ui.message("The header has only one Parent record left; it cannot be deleted.",
+                   "Delete Appended Parent Record", Icon::Warning);
+        return false;
+    }
+    if (ui.ask("This function will delete the last appended Parent record.\nDo you wish to continue?",
+               "Delete Appended Parent Record", Icon::Question, Buttons::YesNo) != Answer::Yes)
+        return false;
+    hdr.parentCount -= 1;
+    if (!hdr.save(ui))
+        return false;
+    ui.message(format("The Parent ID# %d has been deleted.", static_cast<int>(hdr.parentCount)), "Parent Deleted",
+               Icon::Information);
+    return true;
+}
+
+int64_t largestLodNodeCount(const HdrFile& hdr, const std::filesystem::path& lodFile) {
+    BinaryFile f(lodFile, BinaryFile::Mode::Read);
+    if (!f.isOpen())
+        return -1;
+    int32_t largest = 0;
+    uint32_t count = std::min(hdr.lodCount, kMaxLods);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (hdr.lods[i].byteSize == 0)
+            continue;
+        f.seek(hdr.lods[i].fileOffset);
+        int32_t nodes = f.i32();
+        if (nodes > largest)
+            largest = nodes;
+    }
+    return largest;
+}
+
+bool setMaxNodes(HdrFile& hdr, const std::filesystem::path& lodFile, Ui& ui) {
+    int64_t largest = largestLodNodeCount(hdr, lodFile);
+    if (largest < 0) {
+        ui.message("Could not open " + lodFile.string() + ".", "Error", Icon::Error);
+        return false;
+    }
+    Answer a = ui.ask(format("HDR maximum nodes set to %d.  Largest LOD in KO.lod has %d nodes.\nDo you wish to "
+                             "change it?",
+                             static_cast<int>(hdr.maxNodes), static_cast<int>(largest)),
+                      "HDR Max Nodes", Icon::Information, Buttons::YesNo);
+    if (a == Answer::Yes) {
+        int n = ui.getNumber({NumberMode::MaxNodes, std::to_string(hdr.maxNodes)});
+        if (n == kNumberCancelled)
+            return false;
+        if (n > 0 && static_cast<uint32_t>(n) > hdr.maxNodes)
+            hdr.maxNodes = static_cast<uint32_t>(n);
+    }
+    return hdr.save(ui);
+}
+
+void showLastIndices(const HdrFile& hdr, Ui& ui) {
+    ui.message(format(" Last Parent#:\t%d\n Last LOD#:\t%d\n Last Texture#:\t%d\n Last Palette#:\t%d\n",
+                      static_cast<int>(hdr.parentCount) - 1, static_cast<int>(hdr.lodCount) - 1,
+                      static_cast<int>(hdr.textureCount) - 1, static_cast<int>(hdr.paletteCount) - 1),
+               "Last Indices", Icon::Information);
+}
+
+} // namespace ns

@@ -1,0 +1,268 @@
+#include "database/HdrFile.h"
+
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace ns {
+
+namespace {
+constexpr std::size_t kColorBytes = 16;
+constexpr std::size_t kPaletteBytes = 1032;
+
+void readPosition(ByteReader& r, Position& p) {
+    p.x = r.f32();
+    p.y = r.f32();
+    p.z = r.f32();
+}
+
+void writePosition(ByteWriter& w, const Position& p) {
+    w.f32(p.x);
+    w.f32(p.y);
+    w.f32(p.z);
+}
+} // namespace
+
+HdrFile::HdrFile() { clear(); }
+
+void HdrFile::clear() {
+    headerWord = colorCount = colorCount2 = paletteCount = textureCount = 0;
+    maxCompressedSize = maxNodes = lodCount = parentCount = 0;
+    colors.assign(kMaxColors, ColorEntry{});
+    palettes.assign(kMaxPalettes, PaletteEntry{});
+    textures.assign(kMaxTextures, TextureEntry{});
+    lods.assign(kMaxLods, LodRecord{});
+    parents.assign(kMaxParents, ParentRecord{});
+    parentData.assign(kMaxParents, ParentData{});
+}
+
+HdrStatus HdrFile::load(const std::vector<uint8_t>& bytes) {
+    clear();
+    ByteReader r(bytes);
+    HdrStatus status = HdrOk;
+    headerWord = r.u32();
+
+    colorCount = r.u32();
+    if (colorCount == 0 || colorCount > kMaxColors)
+        return HdrColorOverrun;
+    colorCount2 = r.u32();
+    for (uint32_t i = 0; i < colorCount; ++i) {
+        ColorEntry& c = colors[i];
+        c.red = r.f32();
+        c.green = r.f32();
+        c.blue = r.f32();
+        c.alpha = r.f32();
+    }
+
+    paletteCount = r.u32();
+    if (paletteCount == 0 || paletteCount > kMaxPalettes)
+        status = HdrPaletteOverrun;
+    // Palettes past the table's capacity are skipped so that the tables behind them still load.
+    uint32_t storedPalettes = std::min(paletteCount, kMaxPalettes);
+    for (uint32_t i = 0; i < storedPalettes; ++i) {
+        PaletteEntry& p = palettes[i];
+        for (int s = 0; s < 256; ++s) {
+            p.red[s] = r.u8();
+            p.green[s] = r.u8();
+            p.blue[s] = r.u8();
+            p.fourth[s] = r.u8();
+        }
+        p.word0 = r.u32();
+        p.word1 = r.u32();
+    }
+    if (paletteCount > storedPalettes)
+        r.skip(std::size_t(paletteCount - storedPalettes) * kPaletteBytes);
+
+    textureCount = r.u32();
+    if (textureCount == 0 || textureCount > kMaxTextures)
+        return HdrTextureOverrun;
+    maxCompressedSize = r.u32();
+    for (uint32_t i = 0; i < textureCount; ++i) {
+        TextureEntry& t = textures[i];
+        t.fileOffset = r.u32();
+        t.compressedSize = r.u32();
+        t.sideLength = r.u32();
+        t.word3 = r.u32();
+        t.word4 = r.u32();
+        t.flags = r.u32();
+        t.chromaKey = r.u32();
+        t.word7 = r.u32();
+        t.paletteIndex = r.u32();
+        t.word9 = r.u32();
+    }
+
+    maxNodes = r.u32();
+    lodCount = r.u32();
+    if (lodCount == 0 || lodCount > kMaxLods)
+        return HdrLodOverrun;
+    for (uint32_t i = 0; i < lodCount; ++i) {
+        LodRecord& l = lods[i];
+        l.word0 = r.u32();
+        l.word1 = r.u32();
+        l.word2 = r.u32();
+        l.fileOffset = r.u32();
+        l.byteSize = r.u32();
+    }
+
+    parentCount = r.u32();
+    if (parentCount == 0 || parentCount > kMaxParents)
+        return HdrParentOverrun;
+    for (uint32_t i = 0; i < parentCount; ++i) {
+        ParentRecord& p = parents[i];
+        p.radius = r.f32();
+        p.minX = r.f32();
+        p.maxX = r.f32();
+        p.minY = r.f32();
+        p.maxY = r.f32();
+        p.minZ = r.f32();
+        p.maxZ = r.f32();
+        p.dword1 = r.u32();
+        p.dword2 = r.u32();
+        p.textureSets = r.u16();
+        p.dynamicCount = r.u16();
+        p.nLOD = r.u8();
+        p.nSwitch = r.u8();
+        p.nDOF = r.u8();
+        p.nSlot = r.u8();
+        p.iUnk1 = r.u16();
+        p.iUnk2 = r.u16();
+    }
+    for (uint32_t i = 0; i < parentCount; ++i) {
+        const ParentRecord& p = parents[i];
+        ParentData& d = parentData[i];
+        if (p.nSlot > kMaxSlots)
+            return HdrSlotOverrun;
+        for (uint32_t s = 0; s < p.nSlot; ++s)
+            readPosition(r, d.slots[s]);
+        if (p.dynamicCount > kMaxDynamics)
+            return HdrDynamicOverrun;
+        for (uint32_t s = 0; s < p.dynamicCount; ++s)
+            readPosition(r, d.dynamics[s]);
+        if (p.nLOD > kMaxLodRefs)
+            return HdrLodRefOverrun;
+        for (uint32_t s = 0; s < p.nLOD; ++s) {
+            d.lods[s].reference = r.i32();
+            d.lods[s].distance = r.f32();
+        }
+    }
+    return status;
+}
+
+HdrStatus HdrFile::loadFile(const std::filesystem::path& file, bool* opened) {
+    std::vector<uint8_t> bytes;
+    bool ok = readWholeFile(file, bytes);
+    if (opened)
+        *opened = ok;
+    if (!ok) {
+        clear();
+        return HdrOk;
+    }
+    return load(bytes);
+}
+
+std::vector<uint8_t> HdrFile::save() {
+    colorCount = std::min(colorCount, kMaxColors);
+    paletteCount = std::min(paletteCount, kMaxPalettes);
+    textureCount = std::min(textureCount, kMaxTextures);
+    lodCount = std::min(lodCount, kMaxLods);
+    parentCount = std::min(parentCount, kMaxParents);
+    maxNodes = std::max(maxNodes, kMinMaxNodes);
+
+    ByteWriter w;
+    w.u32(headerWord);
+    w.u32(colorCount);
+    w.u32(colorCount2);
+    for (uint32_t i = 0; i < colorCount; ++i) {
+        const ColorEntry& c = colors[i];
+        w.f32(c.red);
+        w.f32(c.green);
+        w.f32(c.blue);
+        w.f32(c.alpha);
+    }
+    w.u32(paletteCount);
+    for (uint32_t i = 0; i < paletteCount; ++i) {
+        const PaletteEntry& p = palettes[i];
+        for (int s = 0; s < 256; ++s) {
+            w.u8(p.red[s]);
+            w.u8(p.green[s]);
+            w.u8(p.blue[s]);
+            w.u8(p.fourth[s]);
+        }
+        w.u32(p.word0);
+        w.u32(p.word1);
+    }
+    w.u32(textureCount);
+    w.u32(maxCompressedSize);
+    for (uint32_t i = 0; i < textureCount; ++i) {
+        const TextureEntry& t = textures[i];
+        for (uint32_t v : {t.fileOffset, t.compressedSize, t.sideLength, t.word3, t.word4, t.flags, t.chromaKey,
+                           t.word7, t.paletteIndex, t.word9})
+            w.u32(v);
+    }
+    w.u32(maxNodes);
+    w.u32(lodCount);
+    for (uint32_t i = 0; i < lodCount; ++i) {
+        const LodRecord& l = lods[i];
+        for (uint32_t v : {l.word0, l.word1, l.word2, l.fileOffset, l.byteSize})
+            w.u32(v);
+    }
+    w.u32(parentCount);
+    for (uint32_t i = 0; i < parentCount; ++i) {
+        ParentRecord& p = parents[i];
+        p.nSlot = std::min<uint8_t>(p.nSlot, kMaxSlots);
+        p.dynamicCount = std::min<uint16_t>(p.dynamicCount, kMaxDynamics);
+        p.nLOD = std::min<uint8_t>(p.nLOD, kMaxLodRefs);
+        for (float f : {p.radius, p.minX, p.maxX, p.minY, p.maxY, p.minZ, p.maxZ})
+            w.f32(f);
+        w.u32(p.dword1);
+        w.u32(p.dword2);
+        w.u16(p.textureSets);
+        w.u16(p.dynamicCount);
+        w.u8(p.nLOD);
+        w.u8(p.nSwitch);
+        w.u8(p.nDOF);
+        w.u8(p.nSlot);
+        w.u16(p.iUnk1);
+        w.u16(p.iUnk2);
+    }
+    for (uint32_t i = 0; i < parentCount; ++i) {
+        const ParentRecord& p = parents[i];
+        ParentData& d = parentData[i];
+        for (uint32_t s = 0; s < p.nSlot; ++s)
+            writePosition(w, d.slots[s]);
+        for (uint32_t s = 0; s < p.dynamicCount; ++s)
+            writePosition(w, d.dynamics[s]);
+        for (uint32_t s = 0; s < p.nLOD; ++s) {
+            if (d.lods[s].reference == -1)
+                d.lods[s].reference = 0;
+            w.i32(d.lods[s].reference);
+            w.f32(d.lods[s].distance);
+        }
+    }
+    return w.take();
+}
+
+bool HdrFile::saveFile(const std::filesystem::path& file) { return writeFileAtomic(file, save()); }
+
+bool HdrFile::save(Ui& ui) {
+    if (saveFile(path))
+        return true;
+    ui.message("The object header could not be written to " + path.string() +
+                   ".\nThe file on disk was left as it was.",
+               "Error", Icon::Error);
+    return false;
+}
+
+std::string hdrOverrunText(int status) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Hdr Array #%d Overrun ", status);
+    return text;
+}
+
+void reportHdrStatus(Ui& ui, int status) {
+    if (status > 0)
+        ui.message(hdrOverrunText(status), "Error", Icon::Error);
+}
+
+} // namespace ns

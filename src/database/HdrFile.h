@@ -1,0 +1,137 @@
+#pragma once
+// KoreaObj.hdr in memory: colour table, palettes, texture and LOD directories and parent records,
+// with the game's fixed capacities.
+#include "platform/BinaryIo.h"
+#include "platform/Ui.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ns {
+
+constexpr uint32_t kMaxColors = 2000;
+constexpr uint32_t kMaxPalettes = 1000;
+constexpr uint32_t kMaxTextures = 8000;
+constexpr uint32_t kMaxLods = 8000;
+constexpr uint32_t kMaxParents = 5000;
+constexpr uint32_t kMaxSlots = 25;
+constexpr uint32_t kMaxDynamics = 10;
+constexpr uint32_t kMaxLodRefs = 10;
+constexpr uint32_t kMinMaxNodes = 5000;
+
+// Which table overran while loading; 0 when none did.
+enum HdrStatus : int {
+    HdrOk = 0,
+    HdrColorOverrun = 1,
+    HdrPaletteOverrun = 2,
+    HdrTextureOverrun = 3,
+    HdrLodOverrun = 4,
+    HdrParentOverrun = 5,
+    HdrSlotOverrun = 6,
+    HdrDynamicOverrun = 7,
+    HdrLodRefOverrun = 8,
+};
+
+struct ColorEntry {
+    float red = 0, green = 0, blue = 0, alpha = 0;
+};
+
+// Held as four planes of 256 bytes (reds, greens, blues, fourth bytes); the file stores slot by slot.
+struct PaletteEntry {
+    std::array<uint8_t, 256> red{}, green{}, blue{}, fourth{};
+    uint32_t word0 = 0, word1 = 0;
+};
+
+struct TextureEntry {
+    uint32_t fileOffset = 0;
+    uint32_t compressedSize = 0;
+    uint32_t sideLength = 0;
+    uint32_t word3 = 0;
+    uint32_t word4 = 0;
+    uint32_t flags = 0;
+    uint32_t chromaKey = 0;
+    uint32_t word7 = 0;
+    uint32_t paletteIndex = 0;
+    uint32_t word9 = 0;
+};
+
+struct LodRecord {
+    uint32_t word0 = 0, word1 = 0, word2 = 0;
+    uint32_t fileOffset = 0;
+    uint32_t byteSize = 0; // 0 marks an empty slot
+};
+
+struct ParentRecord {
+    float radius = 0;
+    float minX = 0, maxX = 0, minY = 0, maxY = 0, minZ = 0, maxZ = 0;
+    uint32_t dword1 = 0, dword2 = 0;
+    uint16_t textureSets = 0;
+    uint16_t dynamicCount = 0;
+    uint8_t nLOD = 0, nSwitch = 0, nDOF = 0, nSlot = 0;
+    uint16_t iUnk1 = 0, iUnk2 = 0;
+};
+
+struct LodRef {
+    int32_t reference = 0; // 2 * LOD number + 1
+    float distance = 0;
+    // The LOD number the reference stands for, (reference - 1) / 2 truncated toward zero.
+    int lodNumber() const { return (reference - 1) / 2; }
+    static int32_t fromLodNumber(int lod) { return 2 * lod + 1; }
+};
+
+struct Position {
+    float x = 0, y = 0, z = 0;
+};
+
+struct ParentData {
+    std::array<LodRef, kMaxLodRefs> lods{};
+    std::array<Position, kMaxSlots> slots{};
+    std::array<Position, kMaxDynamics> dynamics{};
+};
+
+struct HdrFile {
+    HdrFile();
+
+    uint32_t headerWord = 0;
+    uint32_t colorCount = 0;
+    uint32_t colorCount2 = 0;
+    uint32_t paletteCount = 0;
+    uint32_t textureCount = 0;
+    uint32_t maxCompressedSize = 0;
+    uint32_t maxNodes = 0;
+    uint32_t lodCount = 0;
+    uint32_t parentCount = 0;
+
+    // Sized to their capacities for the whole run.
+    std::vector<ColorEntry> colors;
+    std::vector<PaletteEntry> palettes;
+    std::vector<TextureEntry> textures;
+    std::vector<LodRecord> lods;
+    std::vector<ParentRecord> parents;
+    std::vector<ParentData> parentData;
+
+    std::filesystem::path path; // the header file chosen at start-up
+    bool loaded = false;
+
+    // Zeroes every table and scalar.
+    void clear();
+    // Reads the header laid out by its counts; what was read before an overrun is kept.
+    HdrStatus load(const std::vector<uint8_t>& bytes);
+    HdrStatus loadFile(const std::filesystem::path& file, bool* opened = nullptr);
+    // Clamps counts (stored back), raises maxNodes to its floor and writes -1 references as 0.
+    std::vector<uint8_t> save();
+    // Writes the whole header beside the file and renames it over it; false when that failed.
+    bool saveFile(const std::filesystem::path& file);
+    // Saves to `path`.
+    bool save(Ui& ui);
+};
+
+// The text of the overrun report for a load status.
+std::string hdrOverrunText(int status);
+// Reports a non-zero load status in an error box.
+void reportHdrStatus(Ui& ui, int status);
+
+} // namespace ns

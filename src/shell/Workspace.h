@@ -1,0 +1,21 @@
+#pragma once
+// What the application holds for its whole run: settings, the one header, the class table, the one
+// model and the editing state. One object, passed explicitly.
+#include "database/AppSettings.h"
+#include "database/HdrFile.h"
+#include "platform/SettingsStore.h"
+
+namespace ns {
+
+struct Workspace {
+    explicit Workspace(SettingsStore& store) : store(store) {}
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    SettingsStore& store;
+    AppSettings settings;
+    HdrFile hdr;
+    // Each subsystem adds the state it owns below.
+};
+
+} // namespace ns
