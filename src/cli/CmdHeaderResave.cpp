@@ -8,8 +8,7 @@ namespace ns::cli {
 namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
-    if (args.positional.size() != 2)
-        return usageError(registry().at("header-resave"));
+    if (args.positional.size() != 2) return usageError(registry().at("header-resave"));
     auto hdr = std::make_unique<HdrFile>();
     bool opened = false;
     HdrStatus status = hdr->loadFile(args.positional[0], &opened);
@@ -19,13 +18,16 @@ int run(const Args& args, ConsoleUi& ui) {
     }
     reportHdrStatus(ui, status);
     hdr->path = args.positional[1];
-    if (!hdr->save(ui))
-        return kExitFailed;
+    if (!hdr->save(ui)) return kExitFailed;
     return status == HdrOk ? kExitOk : kExitFailed;
 }
 
-Register reg({"header-resave", "<header-file> <out-file>",
-              "load an object header and save it to another file through the normal save path", {}, {}, run});
+Register reg({"header-resave",
+              "<header-file> <out-file>",
+              "load an object header and save it to another file through the normal save path",
+              {},
+              {},
+              run});
 
 } // namespace
 } // namespace ns::cli

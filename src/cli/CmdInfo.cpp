@@ -11,10 +11,10 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("info");
-    if (args.positional.size() != 1)
-        return usageError(self);
+    if (args.positional.size() != 1) return usageError(self);
     std::filesystem::path folder = args.positional[0];
-    std::filesystem::path file = std::filesystem::is_directory(folder) ? findGameFile(folder, "KoreaObj.hdr") : folder;
+    std::filesystem::path file =
+        std::filesystem::is_directory(folder) ? findGameFile(folder, "KoreaObj.hdr") : folder;
     auto hdr = std::make_unique<HdrFile>();
     bool opened = false;
     HdrStatus status = hdr->loadFile(file, &opened);
@@ -25,14 +25,16 @@ int run(const Args& args, ConsoleUi& ui) {
     reportHdrStatus(ui, status);
     // Parent records are read unless their count itself overran.
     bool parentsRead = status == HdrOk || status >= HdrParentOverrun || status == HdrPaletteOverrun;
-    uint32_t parentsShown = parentsRead && status != HdrParentOverrun ? std::min(hdr->parentCount, kMaxParents) : 0;
+    uint32_t parentsShown =
+        parentsRead && status != HdrParentOverrun ? std::min(hdr->parentCount, kMaxParents) : 0;
 
     if (args.has("--json")) {
         std::printf("{\"headerWord\": %u, \"colorCount\": %u, \"colorCount2\": %u, \"paletteCount\": %u, "
                     "\"textureCount\": %u, \"maxCompressedSize\": %u, \"maxNodes\": %u, \"lodCount\": %u, "
                     "\"parentCount\": %u, \"status\": %d, \"nLOD\": [",
                     hdr->headerWord, hdr->colorCount, hdr->colorCount2, hdr->paletteCount, hdr->textureCount,
-                    hdr->maxCompressedSize, hdr->maxNodes, hdr->lodCount, hdr->parentCount, static_cast<int>(status));
+                    hdr->maxCompressedSize, hdr->maxNodes, hdr->lodCount, hdr->parentCount,
+                    static_cast<int>(status));
         for (uint32_t i = 0; i < parentsShown; ++i)
             std::printf(i ? ", %u" : "%u", hdr->parents[i].nLOD);
         std::printf("]}\n");
@@ -41,7 +43,8 @@ int run(const Args& args, ConsoleUi& ui) {
         std::printf("Header word:        %u\n", hdr->headerWord);
         std::printf("Colours:            %u (second word %u)\n", hdr->colorCount, hdr->colorCount2);
         std::printf("Palettes:           %u\n", hdr->paletteCount);
-        std::printf("Textures:           %u (largest packed size %u)\n", hdr->textureCount, hdr->maxCompressedSize);
+        std::printf("Textures:           %u (largest packed size %u)\n", hdr->textureCount,
+                    hdr->maxCompressedSize);
         std::printf("Maximum nodes:      %u\n", hdr->maxNodes);
         std::printf("LODs:               %u\n", hdr->lodCount);
         std::printf("Parents:            %u\n", hdr->parentCount);
@@ -50,8 +53,12 @@ int run(const Args& args, ConsoleUi& ui) {
     return status == HdrOk ? kExitOk : kExitFailed;
 }
 
-Register reg({"info", "<objects-folder|header-file> [--json]", "load the object header and print its counts",
-              {}, {"--json"}, run});
+Register reg({"info",
+              "<objects-folder|header-file> [--json]",
+              "load the object header and print its counts",
+              {},
+              {"--json"},
+              run});
 
 } // namespace
 } // namespace ns::cli

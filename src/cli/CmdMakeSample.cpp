@@ -7,10 +7,8 @@ namespace ns::cli {
 namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
-    if (args.positional.size() != 1)
-        return usageError(registry().at("make-sample"));
-    if (!makeSampleDatabase(args.positional[0], ui))
-        return kExitFailed;
+    if (args.positional.size() != 1) return usageError(registry().at("make-sample"));
+    if (!makeSampleDatabase(args.positional[0], ui)) return kExitFailed;
     std::printf("Sample object database written to %s\n", args.positional[0].c_str());
     return kExitOk;
 }

@@ -13,8 +13,7 @@ std::map<std::string, Command>& registry() {
 
 std::optional<long long> Args::integer(const std::string& name, bool& bad) const {
     auto it = options.find(name);
-    if (it == options.end())
-        return std::nullopt;
+    if (it == options.end()) return std::nullopt;
     long long v;
     if (!parseInt(it->second, v)) {
         bad = true;
@@ -24,8 +23,7 @@ std::optional<long long> Args::integer(const std::string& name, bool& bad) const
 }
 
 bool parseInt(const std::string& text, long long& out) {
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     errno = 0;
     char* end = nullptr;
     out = std::strtoll(text.c_str(), &end, 10);
@@ -33,8 +31,7 @@ bool parseInt(const std::string& text, long long& out) {
 }
 
 int usageError(const Command& c, const std::string& why) {
-    if (!why.empty())
-        std::fprintf(stderr, "nodesmith-cli %s: %s\n", c.name.c_str(), why.c_str());
+    if (!why.empty()) std::fprintf(stderr, "nodesmith-cli %s: %s\n", c.name.c_str(), why.c_str());
     std::fprintf(stderr, "usage: nodesmith-cli %s %s\n", c.name.c_str(), c.usage.c_str());
     return kExitUsage;
 }
@@ -43,11 +40,21 @@ std::string jsonEscape(const std::string& s) {
     std::string out;
     for (unsigned char c : s) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 char buf[8];
@@ -109,15 +116,13 @@ int main(int argc, char** argv) {
             for (const auto& v : command.valueOptions)
                 takesValue |= (v == a);
             if (takesValue) {
-                if (i + 1 >= argc)
-                    return usageError(command, a + " needs a value");
+                if (i + 1 >= argc) return usageError(command, a + " needs a value");
                 args.options[a] = argv[++i];
             } else {
                 bool known = false;
                 for (const auto& f : command.flags)
                     known |= (f == a);
-                if (!known)
-                    return usageError(command, "unknown option " + a);
+                if (!known) return usageError(command, "unknown option " + a);
                 args.options[a] = "";
             }
             continue;

@@ -24,22 +24,20 @@ std::optional<int> parseDecimal(const std::string& text) {
     const char* s = text.c_str();
     char* end = nullptr;
     long v = std::strtol(s, &end, 10);
-    if (end == s)
-        return std::nullopt;
+    if (end == s) return std::nullopt;
     return static_cast<int>(v);
 }
 
 } // namespace
 
 std::filesystem::path AppSettings::gameFile(const std::string& name) const {
-    return findGameFile(objectsFolder.empty() ? std::filesystem::path(".") : std::filesystem::path(objectsFolder),
-                        name);
+    return findGameFile(
+        objectsFolder.empty() ? std::filesystem::path(".") : std::filesystem::path(objectsFolder), name);
 }
 
 void parseCommandLine(AppSettings& settings, const std::string& commandLine) {
     auto first = commandLine.find('-');
-    if (first == std::string::npos)
-        return;
+    if (first == std::string::npos) return;
     std::string word = commandLine.substr(first + 1);
     auto second = commandLine.find('-', first + 1);
     if (second != std::string::npos) {
@@ -48,8 +46,7 @@ void parseCommandLine(AppSettings& settings, const std::string& commandLine) {
         word = commandLine.substr(first + 1, length);
     }
     settings.hiRes = equalsNoCase(word, "hires");
-    if (equalsNoCase(word, "qkdv"))
-        settings.developerMenu = true;
+    if (equalsNoCase(word, "qkdv")) settings.developerMenu = true;
 }
 
 void applyStartupPreferences(AppSettings& settings, SettingsStore& store, const std::string& currentFolder) {
@@ -60,14 +57,12 @@ void applyStartupPreferences(AppSettings& settings, SettingsStore& store, const 
     settings.tempLodPath = (std::filesystem::path(base) / "Temp.lod").string();
 
     if (auto hi = store.read("Preferences", "HiRes")) {
-        if (auto v = parseDecimal(*hi))
-            settings.hiRes = *v != 0;
+        if (auto v = parseDecimal(*hi)) settings.hiRes = *v != 0;
     } else {
         store.write("Preferences", "HiRes", std::to_string(settings.hiRes ? 1 : 0));
     }
     if (auto area = store.read("Preferences", "MinSearchArea")) {
-        if (auto v = parseDecimal(*area))
-            settings.minSearchArea = *v;
+        if (auto v = parseDecimal(*area)) settings.minSearchArea = *v;
     } else {
         settings.minSearchArea = 2;
         store.write("Preferences", "MinSearchArea", "2");
@@ -111,8 +106,7 @@ bool toggleHiRes(AppSettings& settings, SettingsStore& store) {
 
 bool changeMinSearchArea(AppSettings& settings, SettingsStore& store, Ui& ui) {
     int n = ui.getNumber({NumberMode::MinSearchArea, std::to_string(settings.minSearchArea)});
-    if (n == kNumberCancelled)
-        return false;
+    if (n == kNumberCancelled) return false;
     settings.minSearchArea = n;
     store.write("Preferences", "MinSearchArea", std::to_string(n));
     return true;

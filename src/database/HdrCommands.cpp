@@ -31,8 +31,9 @@ void reloadHeader(HdrFile& hdr, Ui& ui) {
 
 bool appendParentRecord(HdrFile& hdr, Ui& ui) {
     if (hdr.parentCount >= kMaxParents) {
-        ui.message(format("The parent table is full (%u records); no parent record can be appended.", kMaxParents),
-                   "Append Parent Record", Icon::Warning);
+        ui.message(
+            format("The parent table is full (%u records); no parent record can be appended.", kMaxParents),
+            "Append Parent Record", Icon::Warning);
         return false;
     }
     uint32_t index = hdr.parentCount;
@@ -40,8 +41,7 @@ bool appendParentRecord(HdrFile& hdr, Ui& ui) {
     hdr.parents[index].textureSets = 1;
     hdr.parentData[index] = ParentData{};
     hdr.parentCount = index + 1;
-    if (!hdr.save(ui))
-        return false;
+    if (!hdr.save(ui)) return false;
     ui.message(format("The Parent ID# %d has been appended.", static_cast<int>(index)), "Parent Appended",
                Icon::Information);
     return true;
@@ -58,26 +58,22 @@ bool deleteAppendedParentRecord(HdrFile& hdr, Ui& ui) {
                "Delete Appended Parent Record", Icon::Question, Buttons::YesNo) != Answer::Yes)
         return false;
     hdr.parentCount -= 1;
-    if (!hdr.save(ui))
-        return false;
-    ui.message(format("The Parent ID# %d has been deleted.", static_cast<int>(hdr.parentCount)), "Parent Deleted",
-               Icon::Information);
+    if (!hdr.save(ui)) return false;
+    ui.message(format("The Parent ID# %d has been deleted.", static_cast<int>(hdr.parentCount)),
+               "Parent Deleted", Icon::Information);
     return true;
 }
 
 int64_t largestLodNodeCount(const HdrFile& hdr, const std::filesystem::path& lodFile) {
     BinaryFile f(lodFile, BinaryFile::Mode::Read);
-    if (!f.isOpen())
-        return -1;
+    if (!f.isOpen()) return -1;
     int32_t largest = 0;
     uint32_t count = std::min(hdr.lodCount, kMaxLods);
     for (uint32_t i = 0; i < count; ++i) {
-        if (hdr.lods[i].byteSize == 0)
-            continue;
+        if (hdr.lods[i].byteSize == 0) continue;
         f.seek(hdr.lods[i].fileOffset);
         int32_t nodes = f.i32();
-        if (nodes > largest)
-            largest = nodes;
+        if (nodes > largest) largest = nodes;
     }
     return largest;
 }
@@ -88,16 +84,15 @@ bool setMaxNodes(HdrFile& hdr, const std::filesystem::path& lodFile, Ui& ui) {
         ui.message("Could not open " + lodFile.string() + ".", "Error", Icon::Error);
         return false;
     }
-    Answer a = ui.ask(format("HDR maximum nodes set to %d.  Largest LOD in KO.lod has %d nodes.\nDo you wish to "
-                             "change it?",
-                             static_cast<int>(hdr.maxNodes), static_cast<int>(largest)),
-                      "HDR Max Nodes", Icon::Information, Buttons::YesNo);
+    Answer a =
+        ui.ask(format("HDR maximum nodes set to %d.  Largest LOD in KO.lod has %d nodes.\nDo you wish to "
+                      "change it?",
+                      static_cast<int>(hdr.maxNodes), static_cast<int>(largest)),
+               "HDR Max Nodes", Icon::Information, Buttons::YesNo);
     if (a == Answer::Yes) {
         int n = ui.getNumber({NumberMode::MaxNodes, std::to_string(hdr.maxNodes)});
-        if (n == kNumberCancelled)
-            return false;
-        if (n > 0 && static_cast<uint32_t>(n) > hdr.maxNodes)
-            hdr.maxNodes = static_cast<uint32_t>(n);
+        if (n == kNumberCancelled) return false;
+        if (n > 0 && static_cast<uint32_t>(n) > hdr.maxNodes) hdr.maxNodes = static_cast<uint32_t>(n);
     }
     return hdr.save(ui);
 }

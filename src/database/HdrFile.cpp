@@ -24,7 +24,9 @@ void writePosition(ByteWriter& w, const Position& p) {
 }
 } // namespace
 
-HdrFile::HdrFile() { clear(); }
+HdrFile::HdrFile() {
+    clear();
+}
 
 void HdrFile::clear() {
     headerWord = colorCount = colorCount2 = paletteCount = textureCount = 0;
@@ -44,8 +46,7 @@ HdrStatus HdrFile::load(const std::vector<uint8_t>& bytes) {
     headerWord = r.u32();
 
     colorCount = r.u32();
-    if (colorCount == 0 || colorCount > kMaxColors)
-        return HdrColorOverrun;
+    if (colorCount == 0 || colorCount > kMaxColors) return HdrColorOverrun;
     colorCount2 = r.u32();
     for (uint32_t i = 0; i < colorCount; ++i) {
         ColorEntry& c = colors[i];
@@ -56,8 +57,7 @@ HdrStatus HdrFile::load(const std::vector<uint8_t>& bytes) {
     }
 
     paletteCount = r.u32();
-    if (paletteCount == 0 || paletteCount > kMaxPalettes)
-        status = HdrPaletteOverrun;
+    if (paletteCount == 0 || paletteCount > kMaxPalettes) status = HdrPaletteOverrun;
     // Palettes past the table's capacity are skipped so that the tables behind them still load.
     uint32_t storedPalettes = std::min(paletteCount, kMaxPalettes);
     for (uint32_t i = 0; i < storedPalettes; ++i) {
@@ -71,12 +71,10 @@ HdrStatus HdrFile::load(const std::vector<uint8_t>& bytes) {
         p.word0 = r.u32();
         p.word1 = r.u32();
     }
-    if (paletteCount > storedPalettes)
-        r.skip(std::size_t(paletteCount - storedPalettes) * kPaletteBytes);
+    if (paletteCount > storedPalettes) r.skip(std::size_t(paletteCount - storedPalettes) * kPaletteBytes);
 
     textureCount = r.u32();
-    if (textureCount == 0 || textureCount > kMaxTextures)
-        return HdrTextureOverrun;
+    if (textureCount == 0 || textureCount > kMaxTextures) return HdrTextureOverrun;
     maxCompressedSize = r.u32();
     for (uint32_t i = 0; i < textureCount; ++i) {
         TextureEntry& t = textures[i];
@@ -94,8 +92,7 @@ HdrStatus HdrFile::load(const std::vector<uint8_t>& bytes) {
 
     maxNodes = r.u32();
     lodCount = r.u32();
-    if (lodCount == 0 || lodCount > kMaxLods)
-        return HdrLodOverrun;
+    if (lodCount == 0 || lodCount > kMaxLods) return HdrLodOverrun;
     for (uint32_t i = 0; i < lodCount; ++i) {
         LodRecord& l = lods[i];
         l.word0 = r.u32();
@@ -106,8 +103,7 @@ HdrStatus HdrFile::load(const std::vector<uint8_t>& bytes) {
     }
 
     parentCount = r.u32();
-    if (parentCount == 0 || parentCount > kMaxParents)
-        return HdrParentOverrun;
+    if (parentCount == 0 || parentCount > kMaxParents) return HdrParentOverrun;
     for (uint32_t i = 0; i < parentCount; ++i) {
         ParentRecord& p = parents[i];
         p.radius = r.f32();
@@ -131,16 +127,13 @@ HdrStatus HdrFile::load(const std::vector<uint8_t>& bytes) {
     for (uint32_t i = 0; i < parentCount; ++i) {
         const ParentRecord& p = parents[i];
         ParentData& d = parentData[i];
-        if (p.nSlot > kMaxSlots)
-            return HdrSlotOverrun;
+        if (p.nSlot > kMaxSlots) return HdrSlotOverrun;
         for (uint32_t s = 0; s < p.nSlot; ++s)
             readPosition(r, d.slots[s]);
-        if (p.dynamicCount > kMaxDynamics)
-            return HdrDynamicOverrun;
+        if (p.dynamicCount > kMaxDynamics) return HdrDynamicOverrun;
         for (uint32_t s = 0; s < p.dynamicCount; ++s)
             readPosition(r, d.dynamics[s]);
-        if (p.nLOD > kMaxLodRefs)
-            return HdrLodRefOverrun;
+        if (p.nLOD > kMaxLodRefs) return HdrLodRefOverrun;
         for (uint32_t s = 0; s < p.nLOD; ++s) {
             d.lods[s].reference = r.i32();
             d.lods[s].distance = r.f32();
@@ -152,8 +145,7 @@ HdrStatus HdrFile::load(const std::vector<uint8_t>& bytes) {
 HdrStatus HdrFile::loadFile(const std::filesystem::path& file, bool* opened) {
     std::vector<uint8_t> bytes;
     bool ok = readWholeFile(file, bytes);
-    if (opened)
-        *opened = ok;
+    if (opened) *opened = ok;
     if (!ok) {
         clear();
         return HdrOk;
@@ -196,8 +188,8 @@ std::vector<uint8_t> HdrFile::save() {
     w.u32(maxCompressedSize);
     for (uint32_t i = 0; i < textureCount; ++i) {
         const TextureEntry& t = textures[i];
-        for (uint32_t v : {t.fileOffset, t.compressedSize, t.sideLength, t.word3, t.word4, t.flags, t.chromaKey,
-                           t.word7, t.paletteIndex, t.word9})
+        for (uint32_t v : {t.fileOffset, t.compressedSize, t.sideLength, t.word3, t.word4, t.flags,
+                           t.chromaKey, t.word7, t.paletteIndex, t.word9})
             w.u32(v);
     }
     w.u32(maxNodes);
@@ -234,8 +226,7 @@ std::vector<uint8_t> HdrFile::save() {
         for (uint32_t s = 0; s < p.dynamicCount; ++s)
             writePosition(w, d.dynamics[s]);
         for (uint32_t s = 0; s < p.nLOD; ++s) {
-            if (d.lods[s].reference == -1)
-                d.lods[s].reference = 0;
+            if (d.lods[s].reference == -1) d.lods[s].reference = 0;
             w.i32(d.lods[s].reference);
             w.f32(d.lods[s].distance);
         }
@@ -243,11 +234,12 @@ std::vector<uint8_t> HdrFile::save() {
     return w.take();
 }
 
-bool HdrFile::saveFile(const std::filesystem::path& file) { return writeFileAtomic(file, save()); }
+bool HdrFile::saveFile(const std::filesystem::path& file) {
+    return writeFileAtomic(file, save());
+}
 
 bool HdrFile::save(Ui& ui) {
-    if (saveFile(path))
-        return true;
+    if (saveFile(path)) return true;
     ui.message("The object header could not be written to " + path.string() +
                    ".\nThe file on disk was left as it was.",
                "Error", Icon::Error);
@@ -261,8 +253,7 @@ std::string hdrOverrunText(int status) {
 }
 
 void reportHdrStatus(Ui& ui, int status) {
-    if (status > 0)
-        ui.message(hdrOverrunText(status), "Error", Icon::Error);
+    if (status > 0) ui.message(hdrOverrunText(status), "Error", Icon::Error);
 }
 
 } // namespace ns

@@ -7,8 +7,7 @@ namespace ns {
 void ByteReader::readRaw(uint8_t* out, std::size_t n) {
     std::size_t avail = remaining();
     std::size_t take = std::min(n, avail);
-    if (take)
-        std::memcpy(out, data_ + pos_, take);
+    if (take) std::memcpy(out, data_ + pos_, take);
     if (take < n) {
         std::memset(out + take, 0, n - take);
         short_ = true;
@@ -17,10 +16,8 @@ void ByteReader::readRaw(uint8_t* out, std::size_t n) {
 }
 
 void ByteWriter::writeRaw(const uint8_t* data, std::size_t n) {
-    if (buf_.size() < pos_ + n)
-        buf_.resize(pos_ + n);
-    if (n)
-        std::memcpy(buf_.data() + pos_, data, n);
+    if (buf_.size() < pos_ + n) buf_.resize(pos_ + n);
+    if (n) std::memcpy(buf_.data() + pos_, data, n);
     pos_ += n;
 }
 
@@ -36,8 +33,7 @@ bool BinaryFile::open(const std::filesystem::path& path, Mode mode) {
 bool BinaryFile::close() {
     bool ok = !writeFailed_;
     if (file_) {
-        if (std::fclose(file_) != 0)
-            ok = false;
+        if (std::fclose(file_) != 0) ok = false;
         file_ = nullptr;
     }
     return ok;
@@ -52,22 +48,21 @@ void BinaryFile::readRaw(uint8_t* out, std::size_t n) {
 }
 
 void BinaryFile::writeRaw(const uint8_t* data, std::size_t n) {
-    if (!file_ || std::fwrite(data, 1, n, file_) != n)
-        writeFailed_ = true;
+    if (!file_ || std::fwrite(data, 1, n, file_) != n) writeFailed_ = true;
 }
 
-bool BinaryFile::seek(uint64_t pos) { return file_ && fseeko(file_, static_cast<off_t>(pos), SEEK_SET) == 0; }
+bool BinaryFile::seek(uint64_t pos) {
+    return file_ && fseeko(file_, static_cast<off_t>(pos), SEEK_SET) == 0;
+}
 
 uint64_t BinaryFile::tell() {
-    if (!file_)
-        return 0;
+    if (!file_) return 0;
     off_t p = ftello(file_);
     return p < 0 ? 0 : static_cast<uint64_t>(p);
 }
 
 uint64_t BinaryFile::size() {
-    if (!file_)
-        return 0;
+    if (!file_) return 0;
     off_t here = ftello(file_);
     fseeko(file_, 0, SEEK_END);
     off_t end = ftello(file_);

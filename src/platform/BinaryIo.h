@@ -11,7 +11,7 @@
 namespace ns {
 
 template <class Derived> class PrimitiveReader {
-public:
+  public:
     uint8_t u8() {
         uint8_t b = 0;
         self().readRaw(&b, 1);
@@ -37,12 +37,12 @@ public:
     }
     void bytes(void* out, std::size_t n) { self().readRaw(static_cast<uint8_t*>(out), n); }
 
-private:
+  private:
     Derived& self() { return static_cast<Derived&>(*this); }
 };
 
 template <class Derived> class PrimitiveWriter {
-public:
+  public:
     void u8(uint32_t v) {
         uint8_t b = static_cast<uint8_t>(v);
         self().writeRaw(&b, 1);
@@ -63,13 +63,13 @@ public:
     }
     void bytes(const void* data, std::size_t n) { self().writeRaw(static_cast<const uint8_t*>(data), n); }
 
-private:
+  private:
     Derived& self() { return static_cast<Derived&>(*this); }
 };
 
 // Reads from a borrowed buffer; the buffer must outlive the reader.
 class ByteReader : public PrimitiveReader<ByteReader> {
-public:
+  public:
     ByteReader(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     explicit ByteReader(const std::vector<uint8_t>& v) : data_(v.data()), size_(v.size()) {}
     void readRaw(uint8_t* out, std::size_t n);
@@ -80,7 +80,7 @@ public:
     std::size_t remaining() const { return pos_ < size_ ? size_ - pos_ : 0; }
     bool isShort() const { return short_; }
 
-private:
+  private:
     const uint8_t* data_;
     std::size_t size_;
     std::size_t pos_ = 0;
@@ -89,7 +89,7 @@ private:
 
 // Appends to (or patches) an owned buffer.
 class ByteWriter : public PrimitiveWriter<ByteWriter> {
-public:
+  public:
     void writeRaw(const uint8_t* data, std::size_t n);
     // Further writes go to pos; the buffer grows with zeros when pos lies beyond its end.
     void seek(std::size_t pos) { pos_ = pos; }
@@ -98,14 +98,14 @@ public:
     const std::vector<uint8_t>& buffer() const { return buf_; }
     std::vector<uint8_t> take() { return std::move(buf_); }
 
-private:
+  private:
     std::vector<uint8_t> buf_;
     std::size_t pos_ = 0;
 };
 
 // A binary file open for reading, update or creation, with absolute seeks.
 class BinaryFile : public PrimitiveReader<BinaryFile>, public PrimitiveWriter<BinaryFile> {
-public:
+  public:
     enum class Mode { Read, Update, Create };
     BinaryFile() = default;
     BinaryFile(const std::filesystem::path& path, Mode mode) { open(path, mode); }
@@ -139,7 +139,7 @@ public:
     void putF32(float v) { PrimitiveWriter<BinaryFile>::f32(v); }
     void putBytes(const void* data, std::size_t n) { PrimitiveWriter<BinaryFile>::bytes(data, n); }
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     bool short_ = false;
     bool writeFailed_ = false;

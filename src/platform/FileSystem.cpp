@@ -11,20 +11,21 @@ namespace ns {
 namespace {
 bool equalNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
+bool isSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 } // namespace
 
 fs::path findGameFile(const fs::path& folder, const std::string& name) {
     fs::path exact = folder / name;
     std::error_code ec;
-    if (fs::exists(exact, ec))
-        return exact;
+    if (fs::exists(exact, ec)) return exact;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (equalNoCase(it->path().filename().string(), name))
-            return it->path();
+        if (equalNoCase(it->path().filename().string(), name)) return it->path();
     }
     return exact;
 }
@@ -35,16 +36,14 @@ std::string folderPart(const std::string& path) {
 }
 
 std::string withTrailingSeparator(const std::string& folder) {
-    if (folder.empty() || isSeparator(folder.back()))
-        return folder;
+    if (folder.empty() || isSeparator(folder.back())) return folder;
     return folder + static_cast<char>(fs::path::preferred_separator);
 }
 
 bool readWholeFile(const fs::path& path, std::vector<uint8_t>& out) {
     out.clear();
     std::FILE* f = std::fopen(path.string().c_str(), "rb");
-    if (!f)
-        return false;
+    if (!f) return false;
     uint8_t chunk[65536];
     std::size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
@@ -73,8 +72,7 @@ bool replaceWith(const fs::path& finished, const fs::path& target) {
 bool writeFileAtomic(const fs::path& path, const std::vector<uint8_t>& bytes) {
     fs::path tmp = besidePath(path);
     int fd = ::open(tmp.string().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     std::size_t done = 0;
     bool ok = true;
     while (done < bytes.size()) {
@@ -85,10 +83,8 @@ bool writeFileAtomic(const fs::path& path, const std::vector<uint8_t>& bytes) {
         }
         done += static_cast<std::size_t>(n);
     }
-    if (ok && ::fsync(fd) != 0)
-        ok = false;
-    if (::close(fd) != 0)
-        ok = false;
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
     if (!ok) {
         std::error_code ec;
         fs::remove(tmp, ec);

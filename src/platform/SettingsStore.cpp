@@ -7,17 +7,19 @@ namespace ns {
 
 namespace {
 constexpr std::size_t kMaxValueLength = 255;
-std::string joinKey(const std::string& subkey, const std::string& name) { return subkey + "\\" + name; }
+std::string joinKey(const std::string& subkey, const std::string& name) {
+    return subkey + "\\" + name;
+}
 } // namespace
 
 std::optional<std::string> MemorySettingsStore::read(const std::string& subkey, const std::string& name) {
     auto it = values.find(joinKey(subkey, name));
-    if (it == values.end() || it->second.size() > kMaxValueLength)
-        return std::nullopt;
+    if (it == values.end() || it->second.size() > kMaxValueLength) return std::nullopt;
     return it->second;
 }
 
-void MemorySettingsStore::write(const std::string& subkey, const std::string& name, const std::string& value) {
+void MemorySettingsStore::write(const std::string& subkey, const std::string& name,
+                                const std::string& value) {
     values[joinKey(subkey, name)] = value;
 }
 
@@ -33,16 +35,16 @@ struct QtSettingsStore::Impl {
 
 QtSettingsStore::QtSettingsStore() : impl_(new Impl) {}
 QtSettingsStore::QtSettingsStore(const std::string& iniFile) : impl_(new Impl(iniFile)) {}
-QtSettingsStore::~QtSettingsStore() { delete impl_; }
+QtSettingsStore::~QtSettingsStore() {
+    delete impl_;
+}
 
 std::optional<std::string> QtSettingsStore::read(const std::string& subkey, const std::string& name) {
     QString key = QString::fromStdString(subkey + "/" + name);
     QVariant value = impl_->settings.value(key);
-    if (!value.isValid())
-        return std::nullopt;
+    if (!value.isValid()) return std::nullopt;
     std::string text = value.toString().toStdString();
-    if (text.size() > kMaxValueLength)
-        return std::nullopt;
+    if (text.size() > kMaxValueLength) return std::nullopt;
     return text;
 }
 

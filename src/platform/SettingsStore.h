@@ -7,7 +7,7 @@
 namespace ns {
 
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
     // Nothing when the value is missing, unreadable or longer than 255 characters.
     virtual std::optional<std::string> read(const std::string& subkey, const std::string& name) = 0;
@@ -16,7 +16,7 @@ public:
 };
 
 class MemorySettingsStore : public SettingsStore {
-public:
+  public:
     std::optional<std::string> read(const std::string& subkey, const std::string& name) override;
     void write(const std::string& subkey, const std::string& name, const std::string& value) override;
     bool has(const std::string& subkey, const std::string& name) const;
@@ -27,14 +27,14 @@ public:
 // HKEY_CURRENT_USER\Software\Greyheron\Nodesmith on Windows). A file path may be given instead,
 // for tests and for the viewer's --settings option.
 class QtSettingsStore : public SettingsStore {
-public:
+  public:
     QtSettingsStore();
     explicit QtSettingsStore(const std::string& iniFile);
     ~QtSettingsStore() override;
     std::optional<std::string> read(const std::string& subkey, const std::string& name) override;
     void write(const std::string& subkey, const std::string& name, const std::string& value) override;
 
-private:
+  private:
     struct Impl;
     Impl* impl_;
 };

@@ -54,7 +54,7 @@ struct NumberRequest {
 std::string numberModeLabel(int mode);
 
 class Progress {
-public:
+  public:
     virtual ~Progress() = default;
     virtual void setRange(int low, int high) = 0;
     virtual void setPosition(int position) = 0;
@@ -62,7 +62,7 @@ public:
 };
 
 class Ui {
-public:
+  public:
     virtual ~Ui() = default;
     virtual void message(const std::string& text, const std::string& title, Icon icon) = 0;
     virtual Answer ask(const std::string& text, const std::string& title, Icon icon, Buttons buttons) = 0;

@@ -28,7 +28,7 @@ TEST(BinaryIo, LittleEndianRoundTripAndShortReadsGiveZeros) {
     EXPECT_EQ(r.u16(), 0xBEEF);
     EXPECT_EQ(r.u32(), 0x12345678u);
     EXPECT_FALSE(r.isShort());
-    EXPECT_EQ(r.u16(), 0); // low half of 1.5f
+    EXPECT_EQ(r.u16(), 0);       // low half of 1.5f
     EXPECT_EQ(r.u32(), 0x3FC0u); // high half, then zeros past the end
     EXPECT_TRUE(r.isShort());
     EXPECT_EQ(r.u32(), 0u);

@@ -6,13 +6,13 @@ namespace ns::test {
 
 namespace {
 class ScriptedProgress : public Progress {
-public:
+  public:
     explicit ScriptedProgress(ScriptedUi& ui) : ui_(ui) {}
     void setRange(int, int) override {}
     void setPosition(int position) override { ui_.progressPositions.push_back(position); }
     void setCaption(const std::string& caption) override { ui_.progressCaptions.push_back(caption); }
 
-private:
+  private:
     ScriptedUi& ui_;
 };
 } // namespace
@@ -41,8 +41,7 @@ ScriptedUi& ScriptedUi::cancelFile() {
 std::vector<UiCall> ScriptedUi::ofKind(UiCall::Kind kind) const {
     std::vector<UiCall> out;
     for (const auto& c : calls)
-        if (c.kind == kind)
-            out.push_back(c);
+        if (c.kind == kind) out.push_back(c);
     return out;
 }
 
@@ -57,8 +56,7 @@ UiCall ScriptedUi::lastMessage() const {
 
 bool ScriptedUi::sawText(const std::string& text) const {
     for (const auto& c : calls)
-        if (c.text == text)
-            return true;
+        if (c.text == text) return true;
     return false;
 }
 
@@ -96,8 +94,14 @@ FileChoice ScriptedUi::chooseFile(const FileRequest& request) {
 }
 
 int ScriptedUi::getNumber(const NumberRequest& request) {
-    calls.push_back({UiCall::Kind::GetNumber, numberModeLabel(request.mode), "Enter Data", Icon::None,
-                     Buttons::Ok, {}, request, request.mode});
+    calls.push_back({UiCall::Kind::GetNumber,
+                     numberModeLabel(request.mode),
+                     "Enter Data",
+                     Icon::None,
+                     Buttons::Ok,
+                     {},
+                     request,
+                     request.mode});
     if (numbers.empty()) {
         ADD_FAILURE() << "unscripted number entry: " << numberModeLabel(request.mode);
         return kNumberCancelled;
@@ -108,8 +112,14 @@ int ScriptedUi::getNumber(const NumberRequest& request) {
 }
 
 int ScriptedUi::getLodNumber(int current, int lodCount) {
-    calls.push_back({UiCall::Kind::GetLodNumber, std::to_string(current), "Select LOD", Icon::None, Buttons::Ok,
-                     {}, {}, lodCount});
+    calls.push_back({UiCall::Kind::GetLodNumber,
+                     std::to_string(current),
+                     "Select LOD",
+                     Icon::None,
+                     Buttons::Ok,
+                     {},
+                     {},
+                     lodCount});
     if (lodNumbers.empty()) {
         ADD_FAILURE() << "unscripted LOD number entry";
         return kLodNumberCancelled;
@@ -120,7 +130,8 @@ int ScriptedUi::getLodNumber(int current, int lodCount) {
 }
 
 std::unique_ptr<Progress> ScriptedUi::progress(int mode) {
-    calls.push_back({UiCall::Kind::Progress, progressCaption(mode), {}, Icon::None, Buttons::Ok, {}, {}, mode});
+    calls.push_back(
+        {UiCall::Kind::Progress, progressCaption(mode), {}, Icon::None, Buttons::Ok, {}, {}, mode});
     progressCaptions.push_back(progressCaption(mode));
     return std::make_unique<ScriptedProgress>(*this);
 }

@@ -23,7 +23,7 @@ struct UiCall {
 };
 
 class ScriptedUi : public Ui {
-public:
+  public:
     std::deque<Answer> answers;
     std::deque<FileChoice> files;
     std::deque<int> numbers;

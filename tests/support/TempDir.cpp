@@ -28,7 +28,9 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-std::string TempDir::folder() const { return withTrailingSeparator(path_.string()); }
+std::string TempDir::folder() const {
+    return withTrailingSeparator(path_.string());
+}
 
 std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
     std::vector<uint8_t> out;
@@ -44,8 +46,7 @@ void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
 std::string folderFingerprint(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-        if (e.is_regular_file())
-            files.push_back(e.path());
+        if (e.is_regular_file()) files.push_back(e.path());
     std::sort(files.begin(), files.end());
     std::ostringstream out;
     for (const auto& f : files) {
@@ -78,12 +79,11 @@ int runCli(const std::vector<std::string>& args, std::string* out, std::string* 
     std::string cmd = quote(NODESMITH_CLI_PATH);
     for (const auto& a : args)
         cmd += " " + quote(a);
-    cmd += " >" + quote((capture / "out").string()) + " 2>" + quote((capture / "err").string()) + " </dev/null";
+    cmd +=
+        " >" + quote((capture / "out").string()) + " 2>" + quote((capture / "err").string()) + " </dev/null";
     int status = std::system(cmd.c_str());
-    if (out)
-        *out = slurp(capture / "out");
-    if (err)
-        *err = slurp(capture / "err");
+    if (out) *out = slurp(capture / "out");
+    if (err) *err = slurp(capture / "err");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

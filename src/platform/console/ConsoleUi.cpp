@@ -6,10 +6,9 @@ namespace ns {
 
 namespace {
 class ConsoleProgress : public Progress {
-public:
+  public:
     ConsoleProgress(std::string caption, bool quiet) : caption_(std::move(caption)), quiet_(quiet) {
-        if (!quiet_)
-            std::fprintf(stderr, "%s...\n", caption_.c_str());
+        if (!quiet_) std::fprintf(stderr, "%s...\n", caption_.c_str());
     }
     void setRange(int low, int high) override {
         low_ = low;
@@ -18,11 +17,10 @@ public:
     void setPosition(int) override {}
     void setCaption(const std::string& caption) override {
         caption_ = caption;
-        if (!quiet_)
-            std::fprintf(stderr, "%s...\n", caption_.c_str());
+        if (!quiet_) std::fprintf(stderr, "%s...\n", caption_.c_str());
     }
 
-private:
+  private:
     std::string caption_;
     bool quiet_;
     int low_ = 0, high_ = 100;
@@ -30,8 +28,7 @@ private:
 } // namespace
 
 void ConsoleUi::message(const std::string& text, const std::string& title, Icon icon) {
-    if (icon == Icon::Error)
-        ++errors;
+    if (icon == Icon::Error) ++errors;
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }
 
@@ -43,8 +40,7 @@ Answer ConsoleUi::ask(const std::string& text, const std::string& title, Icon, B
         return buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::No;
     }
     std::fprintf(stderr, "-> %s\n", *answer ? "yes" : "no");
-    if (buttons == Buttons::Ok)
-        return Answer::Ok;
+    if (buttons == Buttons::Ok) return Answer::Ok;
     return *answer ? Answer::Yes : Answer::No;
 }
 
@@ -76,8 +72,7 @@ int ConsoleUi::getNumber(const NumberRequest& request) {
 }
 
 int ConsoleUi::getLodNumber(int, int) {
-    if (numbers.empty())
-        return kLodNumberCancelled;
+    if (numbers.empty()) return kLodNumberCancelled;
     int n = numbers.front();
     numbers.pop_front();
     return n;
@@ -87,6 +82,8 @@ std::unique_ptr<Progress> ConsoleUi::progress(int mode) {
     return std::make_unique<ConsoleProgress>(progressCaption(mode), quietProgress);
 }
 
-void ConsoleUi::beep(Beep) { std::fputc('\a', stderr); }
+void ConsoleUi::beep(Beep) {
+    std::fputc('\a', stderr);
+}
 
 } // namespace ns

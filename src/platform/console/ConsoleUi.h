@@ -9,12 +9,12 @@
 namespace ns {
 
 class ConsoleUi : public Ui {
-public:
-    std::optional<bool> answer;           // from --yes / --no
-    std::deque<std::string> files;        // paths handed to file dialogs, in order
-    std::deque<int> numbers;              // numbers handed to number entries, in order
-    bool unanswered = false;              // a question was asked that no flag answered
-    int errors = 0;                       // error boxes shown
+  public:
+    std::optional<bool> answer;    // from --yes / --no
+    std::deque<std::string> files; // paths handed to file dialogs, in order
+    std::deque<int> numbers;       // numbers handed to number entries, in order
+    bool unanswered = false;       // a question was asked that no flag answered
+    int errors = 0;                // error boxes shown
     bool quietProgress = false;
 
     void message(const std::string& text, const std::string& title, Icon icon) override;

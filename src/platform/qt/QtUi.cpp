@@ -17,19 +17,26 @@ namespace {
 
 QMessageBox::Icon toQt(Icon icon) {
     switch (icon) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Error: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
-    default: return QMessageBox::NoIcon;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Error:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // One label and one edit, with OK and Cancel; OK only closes on a number that the parser accepts.
 class NumberDialog : public QDialog {
-public:
+  public:
     NumberDialog(QWidget* parent, const QString& title, const QString& label, const QString& preset)
         : QDialog(parent) {
         setWindowTitle(title);
@@ -52,7 +59,7 @@ public:
     }
     std::function<bool(const QString&)> accept;
 
-private:
+  private:
     void tryAccept() {
         if (!accept || accept(edit_->text()))
             QDialog::accept();
@@ -64,7 +71,7 @@ private:
 };
 
 class QtProgress : public Progress {
-public:
+  public:
     QtProgress(QWidget* parent, const std::string& caption) : dialog_(parent) {
         dialog_.setWindowTitle(q(caption));
         auto* layout = new QVBoxLayout(&dialog_);
@@ -87,7 +94,7 @@ public:
     }
     void setCaption(const std::string& caption) override { dialog_.setWindowTitle(q(caption)); }
 
-private:
+  private:
     QDialog dialog_;
     QProgressBar* bar_;
 };
@@ -97,12 +104,10 @@ private:
 std::string qtFilterString(const FileRequest& request) {
     std::string out;
     for (const auto& [name, pattern] : request.filters) {
-        if (!out.empty())
-            out += ";;";
+        if (!out.empty()) out += ";;";
         std::string patterns = pattern;
         for (char& c : patterns)
-            if (c == ';')
-                c = ' ';
+            if (c == ';') c = ' ';
         out += name + " (" + patterns + ")";
     }
     return out;
@@ -121,10 +126,14 @@ Answer QtUi::ask(const std::string& text, const std::string& title, Icon icon, B
         set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     QMessageBox box(toQt(icon), q(title), q(text), set, parent_);
     switch (box.exec()) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Ok: return Answer::Ok;
-    default: return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    default:
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
     }
 }
 
@@ -145,11 +154,9 @@ FileChoice QtUi::chooseFile(const FileRequest& request) {
         dialog.setFileMode(QFileDialog::AnyFile);
         break;
     }
-    if (!request.presetName.empty())
-        dialog.selectFile(q(request.presetName));
+    if (!request.presetName.empty()) dialog.selectFile(q(request.presetName));
     FileChoice choice;
-    if (dialog.exec() != QDialog::Accepted)
-        return choice;
+    if (dialog.exec() != QDialog::Accepted) return choice;
     for (const QString& f : dialog.selectedFiles())
         choice.paths.push_back(QDir::toNativeSeparators(f).toStdString());
     choice.ok = !choice.paths.empty();
@@ -163,8 +170,7 @@ int QtUi::getNumber(const NumberRequest& request) {
         bool ok = false;
         if (request.mode < 0) {
             double v = text.trimmed().toDouble(&ok);
-            if (ok)
-                result = static_cast<int>(v * 1000.0);
+            if (ok) result = static_cast<int>(v * 1000.0);
         } else {
             result = text.trimmed().toInt(&ok);
         }
@@ -180,8 +186,7 @@ int QtUi::getLodNumber(int current, int lodCount) {
     dialog.accept = [&](const QString& text) {
         bool ok = false;
         int n = text.trimmed().toInt(&ok);
-        if (!ok || n > lodCount - 1)
-            return false;
+        if (!ok || n > lodCount - 1) return false;
         result = n;
         return true;
     };
@@ -192,6 +197,8 @@ std::unique_ptr<Progress> QtUi::progress(int mode) {
     return std::make_unique<QtProgress>(parent_, progressCaption(mode));
 }
 
-void QtUi::beep(Beep) { QApplication::beep(); }
+void QtUi::beep(Beep) {
+    QApplication::beep();
+}
 
 } // namespace ns

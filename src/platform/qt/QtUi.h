@@ -7,7 +7,7 @@ class QWidget;
 namespace ns {
 
 class QtUi : public Ui {
-public:
+  public:
     explicit QtUi(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
 
@@ -19,7 +19,7 @@ public:
     std::unique_ptr<Progress> progress(int mode) override;
     void beep(Beep kind) override;
 
-private:
+  private:
     QWidget* parent_;
 };
 
