@@ -1,0 +1,31 @@
+#pragma once
+// Tree regeneration: renumbers the nodes in reading order after a structural change, recomputes labels
+// and table owners, and tells an observer (the LOD editing window's tree) what to show.
+#include "lodmodel/LodModel.h"
+
+#include <string>
+
+namespace ns {
+
+class TreeObserver {
+  public:
+    virtual ~TreeObserver() = default;
+    virtual void treeCleared() {}
+    // Nodes arrive in reading order; treeParent is the item the node is nested under (its container,
+    // Switch or Split; -1 for the Root). Siblings share their first node's tree parent.
+    virtual void nodeAdded(int index, int treeParent, const std::string& label) {
+        (void)index, (void)treeParent, (void)label;
+    }
+    virtual void treeFilled(int nodeCount) { (void)nodeCount; }
+};
+
+// Walks from node 0 in reading order, renumbers, recomputes labels, owners and the per-switch-number
+// state counts, translates every link and drops nodes the walk did not reach. Links that name no node
+// or the Root are cleared. Returns the number of nodes dropped.
+int regenerateTree(LodModel& model, TreeObserver* observer = nullptr);
+
+// "%d.%s" with the "-d" and "-s" suffixes of the walk context.
+std::string nodeLabel(const LodModel& model, int index, NodeKind kind, int dofNumber, int switchNumber,
+                      int stateIndex);
+
+} // namespace ns
