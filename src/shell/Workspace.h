@@ -2,6 +2,7 @@
 // What the application holds for its whole run: settings, the one header, the class table, the one
 // model and the editing state. One object, passed explicitly.
 #include "database/AppSettings.h"
+#include "database/ClassTable.h"
 #include "database/HdrFile.h"
 #include "platform/SettingsStore.h"
 
@@ -16,6 +17,7 @@ struct Workspace {
     AppSettings settings;
     HdrFile hdr;
     // Each subsystem adds the state it owns below.
+    ClassTable classes;
 };
 
 } // namespace ns
