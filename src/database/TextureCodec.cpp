@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace ns {
 
@@ -12,8 +14,7 @@ namespace {
 constexpr int kMask = kTexWindowSize - 1;
 
 int64_t isqrtFloor(int64_t v) {
-    if (v <= 0)
-        return 0;
+    if (v <= 0) return 0;
     auto r = static_cast<int64_t>(std::sqrt(static_cast<double>(v)));
     while (r * r > v)
         --r;
@@ -24,11 +25,11 @@ int64_t isqrtFloor(int64_t v) {
 
 } // namespace
 
-TextureDecode DecodeTexture(const uint8_t* packed, std::size_t packedSize, int side, std::vector<uint8_t>& out) {
+TextureDecode DecodeTexture(const uint8_t* packed, std::size_t packedSize, int side,
+                            std::vector<uint8_t>& out) {
     TextureDecode d;
     out.clear();
-    if (side < 1 || packedSize < 1)
-        return d;
+    if (side < 1 || packedSize < 1) return d;
     const int64_t limit = int64_t(side) * side;
     // A copy token of two bytes gives at most 17 bytes, so the stream bounds the output as well.
     const int64_t bound = std::min<int64_t>(limit, int64_t(packedSize / 2) * kTexLookAhead + kTexLookAhead);
@@ -100,8 +101,7 @@ TextureDecode DecodeTexture(const uint8_t* packed, std::size_t packedSize, int s
 }
 
 std::string textureOverrunText(const TextureDecode& d, int side) {
-    if (d.overrun == TextureDecode::Overrun::None)
-        return {};
+    if (d.overrun == TextureDecode::Overrun::None) return {};
     const char* kind = d.overrun == TextureDecode::Overrun::RawByte ? "Raw Byte" : "run-length";
     char text[160];
     std::snprintf(text, sizeof text, "Texture bad: bout(%lld) >= %d x %d = %lld  %s = %d",
@@ -115,7 +115,7 @@ namespace {
 // The encoder's binary tree of window positions. Node 0 doubles as "no node" and is written through
 // like any other, which is what fixes the packed bytes of long inputs.
 class MatchTree {
-public:
+  public:
     static constexpr int kRoot = kTexWindowSize;
 
     explicit MatchTree(const uint8_t* window) : win_(window) {
@@ -131,19 +131,13 @@ public:
 
     // Inserts p; returns the match length and sets matchPos.
     int insert(int p, int& matchPos) {
-        if (p == 0)
-            return 0;
+        if (p == 0) return 0;
         int t = larger_[kRoot];
         int best = 0;
         // A walk longer than the node count could only follow a cycle; stop it instead of spinning.
         for (int steps = 0; steps <= kTexWindowSize + 1; ++steps) {
-            int i = 0;
             int diff = 0;
-            for (; i < kTexLookAhead; ++i) {
-                diff = int(win_[(p + i) & kMask]) - int(win_[(t + i) & kMask]);
-                if (diff != 0)
-                    break;
-            }
+            int i = commonPrefix(p, t, diff);
             if (i >= best) {
                 best = i;
                 matchPos = t;
@@ -167,8 +161,7 @@ public:
     }
 
     void remove(int p) {
-        if (parent_[p] == 0)
-            return;
+        if (parent_[p] == 0) return;
         if (larger_[p] == 0) {
             linkInto(smaller_[p], p);
         } else if (smaller_[p] == 0) {
@@ -186,7 +179,34 @@ public:
         }
     }
 
-private:
+  private:
+    // Leading equal bytes of the look-ahead strings at p and t, with the difference of the first unequal
+    // pair. The window mirrors its first bytes behind its end, so no index needs wrapping here.
+    int commonPrefix(int p, int t, int& diff) const {
+        const uint8_t* a = win_ + p;
+        const uint8_t* b = win_ + t;
+        if constexpr (std::endian::native == std::endian::little) {
+            for (int off = 0; off < 16; off += 8) {
+                uint64_t x, y;
+                std::memcpy(&x, a + off, 8);
+                std::memcpy(&y, b + off, 8);
+                if (x != y) {
+                    int i = off + std::countr_zero(x ^ y) / 8;
+                    diff = int(a[i]) - int(b[i]);
+                    return i;
+                }
+            }
+            diff = int(a[16]) - int(b[16]);
+            return diff == 0 ? kTexLookAhead : 16;
+        }
+        int i = 0;
+        for (; i < kTexLookAhead; ++i) {
+            diff = int(a[i]) - int(b[i]);
+            if (diff != 0) break;
+        }
+        return i;
+    }
+
     // Puts node into p's place under p's parent; node may be 0.
     void linkInto(int node, int p) {
         int up = parent_[p];
@@ -221,15 +241,20 @@ private:
 
 std::vector<uint8_t> PackTexture(const uint8_t* data, std::size_t n) {
     std::vector<uint8_t> out;
-    if (n == 0)
-        return out;
+    if (n == 0) return out;
     out.reserve(n + (n + 7) / 8);
-    std::array<uint8_t, kTexWindowSize> window{};
+    // The first look-ahead bytes of the window are mirrored behind its end for the match compare.
+    std::array<uint8_t, kTexWindowSize + kTexLookAhead> window{};
+    auto store = [&window](int pos, uint8_t b) {
+        window[pos] = b;
+        if (pos < kTexLookAhead) window[pos + kTexWindowSize] = b;
+    };
     MatchTree tree(window.data());
 
     int r = 1;
     std::size_t in = std::min<std::size_t>(n, kTexLookAhead);
-    std::copy(data, data + in, window.begin() + 1);
+    for (std::size_t k = 0; k < in; ++k)
+        store(int(k) + 1, data[k]);
     int remaining = static_cast<int>(in);
     tree.makeFirst(1);
 
@@ -239,11 +264,9 @@ std::vector<uint8_t> PackTexture(const uint8_t* data, std::size_t n) {
     std::size_t flagAt = 0;
     uint8_t flags = 0;
     while (remaining > 0) {
-        if (matchLength > remaining)
-            matchLength = remaining;
+        if (matchLength > remaining) matchLength = remaining;
         if (tokens % 8 == 0) {
-            if (tokens > 0)
-                out[flagAt] = flags;
+            if (tokens > 0) out[flagAt] = flags;
             flagAt = out.size();
             out.push_back(0);
             flags = 0;
@@ -263,12 +286,11 @@ std::vector<uint8_t> PackTexture(const uint8_t* data, std::size_t n) {
             int ahead = (r + kTexLookAhead) & kMask;
             tree.remove(ahead);
             if (in < n)
-                window[ahead] = data[in++];
+                store(ahead, data[in++]);
             else
                 --remaining;
             r = (r + 1) & kMask;
-            if (remaining > 0)
-                matchLength = tree.insert(r, matchPos);
+            if (remaining > 0) matchLength = tree.insert(r, matchPos);
         }
     }
     out[flagAt] = flags;

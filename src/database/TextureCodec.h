@@ -24,7 +24,8 @@ struct TextureDecode {
 
 // Decodes a packed stream into `out` (S * S indices at most; `out` holds what was decoded). A copy token
 // cut off by the end of the data ends the stream.
-TextureDecode DecodeTexture(const uint8_t* packed, std::size_t packedSize, int side, std::vector<uint8_t>& out);
+TextureDecode DecodeTexture(const uint8_t* packed, std::size_t packedSize, int side,
+                            std::vector<uint8_t>& out);
 
 // The overrun message of a failed decode (empty when there was no overrun).
 std::string textureOverrunText(const TextureDecode& d, int side);

@@ -48,12 +48,24 @@ Bytes makeTexture(int side, int kind, uint32_t seed) {
         for (int x = 0; x < side; ++x) {
             uint8_t v = 0;
             switch (kind) {
-            case 0: v = 0; break;
-            case 1: v = uint8_t(rng()); break;
-            case 2: v = uint8_t((x + y) / 3); break;
-            case 3: v = uint8_t(((x / 8) ^ (y / 8)) & 1 ? 200 : 17); break;
-            case 4: v = uint8_t(rng() % 4); break;
-            default: v = uint8_t((x * 7 + y * 13) % 251); break;
+            case 0:
+                v = 0;
+                break;
+            case 1:
+                v = uint8_t(rng());
+                break;
+            case 2:
+                v = uint8_t((x + y) / 3);
+                break;
+            case 3:
+                v = uint8_t(((x / 8) ^ (y / 8)) & 1 ? 200 : 17);
+                break;
+            case 4:
+                v = uint8_t(rng() % 4);
+                break;
+            default:
+                v = uint8_t((x * 7 + y * 13) % 251);
+                break;
             }
             t[std::size_t(y) * side + x] = v;
         }
