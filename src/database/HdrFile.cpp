@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 
 namespace ns {
 
@@ -31,12 +33,19 @@ HdrFile::HdrFile() {
 void HdrFile::clear() {
     headerWord = colorCount = colorCount2 = paletteCount = textureCount = 0;
     maxCompressedSize = maxNodes = lodCount = parentCount = 0;
-    colors.assign(kMaxColors, ColorEntry{});
-    palettes.assign(kMaxPalettes, PaletteEntry{});
-    textures.assign(kMaxTextures, TextureEntry{});
-    lods.assign(kMaxLods, LodRecord{});
-    parents.assign(kMaxParents, ParentRecord{});
-    parentData.assign(kMaxParents, ParentData{});
+    // Fill rather than reallocate: the tables keep their capacity for the whole run.
+    auto reset = [](auto& table, std::size_t capacity) {
+        using T = typename std::decay_t<decltype(table)>::value_type;
+        static_assert(std::is_trivially_copyable_v<T>);
+        table.resize(capacity);
+        std::memset(static_cast<void*>(table.data()), 0, capacity * sizeof(T)); // all fields are zero bits
+    };
+    reset(colors, kMaxColors);
+    reset(palettes, kMaxPalettes);
+    reset(textures, kMaxTextures);
+    reset(lods, kMaxLods);
+    reset(parents, kMaxParents);
+    reset(parentData, kMaxParents);
 }
 
 HdrStatus HdrFile::load(const std::vector<uint8_t>& bytes) {
