@@ -4,6 +4,8 @@
 #include "database/AppSettings.h"
 #include "database/ClassTable.h"
 #include "database/HdrFile.h"
+#include "database/LodStore.h"
+#include "lodmodel/LodModel.h"
 #include "platform/SettingsStore.h"
 
 namespace ns {
@@ -18,6 +20,8 @@ struct Workspace {
     HdrFile hdr;
     // Each subsystem adds the state it owns below.
     ClassTable classes;
+    LodModel model;
+    LodStoreState lodStore;
 };
 
 } // namespace ns

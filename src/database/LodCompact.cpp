@@ -1,0 +1,164 @@
+#include "database/LodStore.h"
+
+#include "database/LodStoreDetail.h"
+#include "platform/FileSystem.h"
+#include "shell/ParentUsers.h"
+#include "shell/Workspace.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace ns {
+
+using lodstore::endOf;
+using lodstore::format;
+
+namespace {
+
+const char* const kTitle = "KoreaObj.lod Compacting";
+
+// LODs named by a parent that some class uses; the others with bytes are ghosts.
+std::vector<bool> usedLods(const HdrFile& hdr, const std::vector<int>& parentUses, int& ghostParents) {
+    uint32_t lodCount = std::min(hdr.lodCount, kMaxLods);
+    std::vector<bool> used(lodCount, false);
+    ghostParents = 0;
+    for (std::size_t p = 0; p < parentUses.size(); ++p) {
+        if (parentUses[p] == 0) {
+            ++ghostParents;
+            continue;
+        }
+        uint32_t refs = std::min<uint32_t>(hdr.parents[p].nLOD, kMaxLodRefs);
+        for (uint32_t i = 0; i < refs; ++i) {
+            int lod = hdr.parentData[p].lods[i].lodNumber();
+            if (lod >= 0 && static_cast<uint32_t>(lod) < lodCount) used[static_cast<std::size_t>(lod)] = true;
+        }
+    }
+    return used;
+}
+
+std::string reportText(const LodCheckReport& r) {
+    if (!r.needsCompacting())
+        return format("KoreaObj.lod does not need compacting. No ghost LODs.  Offset Order Changes = %d",
+                      r.orderChanges);
+    if (r.ghostLods > 0 && r.unaccounted() == 0)
+        return format(
+            "%d ghost Parents resulting in %d ghost LODs found with total of %d bytes.\nOffset Order "
+            "Changes = %d",
+            r.ghostParents, r.ghostLods, static_cast<int>(r.ghostBytes), r.orderChanges);
+    return format(
+        "%d ghost LODs found with total of %d bytes.\n%d bytes unaccounted for.\nOffset Order Changes = %d",
+        r.ghostLods, static_cast<int>(r.ghostBytes), static_cast<int>(r.unaccounted()), r.orderChanges);
+}
+
+bool writeBeside(const std::filesystem::path& target, const std::vector<uint8_t>& bytes) {
+    BinaryFile f(besidePath(target), BinaryFile::Mode::Create);
+    if (!f.isOpen()) return false;
+    f.putBytes(bytes.data(), bytes.size());
+    return f.close();
+}
+
+// Packs the used images in directory order into a file beside KoreaObj.lod, then puts it and the
+// header with the new directory in place. The directory in memory changes only on success.
+bool compact(Workspace& ws, Ui& ui, const std::vector<bool>& used) {
+    HdrFile& hdr = ws.hdr;
+    auto lodPath = lodFilePath(ws);
+    auto packedPath = besidePath(lodPath);
+    std::vector<LodRecord> oldLods(hdr.lods.begin(), hdr.lods.begin() + used.size());
+    auto fail = [&](const std::string& what) {
+        std::copy(oldLods.begin(), oldLods.end(), hdr.lods.begin());
+        std::error_code ec;
+        std::filesystem::remove(packedPath, ec);
+        std::filesystem::remove(besidePath(hdr.path), ec);
+        ui.message("KoreaObj.lod could not be compacted: " + what + "\nNo file was changed.", kTitle,
+                   Icon::Error);
+        return false;
+    };
+    {
+        auto bar = ui.progress(0);
+        bar->setRange(0, static_cast<int>(used.size()));
+        BinaryFile in(lodPath, BinaryFile::Mode::Read);
+        BinaryFile out(packedPath, BinaryFile::Mode::Create);
+        if (!in.isOpen()) return fail(lodPath.string() + " could not be opened.");
+        if (!out.isOpen()) return fail(packedPath.string() + " could not be created.");
+        uint64_t at = 0;
+        for (std::size_t i = 0; i < used.size(); ++i) {
+            bar->setPosition(static_cast<int>(i));
+            LodRecord& rec = hdr.lods[i];
+            if (!used[i]) {
+                rec.fileOffset = 0;
+                rec.byteSize = 0;
+                continue;
+            }
+            if (!lodstore::copyBytes(in, rec.fileOffset, rec.byteSize, out))
+                return fail(format("LOD# %d could not be copied.", static_cast<int>(i)));
+            rec.fileOffset = static_cast<uint32_t>(at);
+            at += rec.byteSize;
+        }
+        if (!out.close()) return fail(packedPath.string() + " could not be written.");
+    }
+    if (!writeBeside(hdr.path, hdr.save()))
+        return fail(besidePath(hdr.path).string() + " could not be written.");
+    if (!replaceWith(packedPath, lodPath)) return fail(lodPath.string() + " could not be replaced.");
+    if (!replaceWith(besidePath(hdr.path), hdr.path)) {
+        ui.message(
+            "KoreaObj.lod was compacted but the header " + hdr.path.string() +
+                " could not be replaced.\nIts new directory is in memory; save the header before exit.",
+            kTitle, Icon::Error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool checkKoreaObjLod(Workspace& ws, Ui& ui, LodCheckMode mode, LodCheckReport* out) {
+    HdrFile& hdr = ws.hdr;
+    LodCheckReport report;
+    std::optional<std::vector<int>> uses;
+    {
+        auto bar = ui.progress(4);
+        uses = parentUseCounts(ws.settings, std::min(hdr.parentCount, kMaxParents), bar.get());
+    }
+    if (!uses) {
+        ui.message("The class table Falcon4.ct could not be read, so the LODs in use are not known.\n"
+                   "KoreaObj.lod was not checked.",
+                   kTitle, Icon::Error);
+        return false;
+    }
+    auto lodPath = lodFilePath(ws);
+    int64_t fileSize = fileExists(lodPath) ? fileSizeOf(lodPath) : -1;
+    if (fileSize < 0) {
+        ui.message("KoreaObj.lod could not be opened (" + lodPath.string() + ").", "File Error", Icon::Error);
+        return false;
+    }
+    std::vector<bool> used = usedLods(hdr, *uses, report.ghostParents);
+    report.fileSize = fileSize;
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        const LodRecord& rec = hdr.lods[i];
+        if (i > 0 && rec.fileOffset < hdr.lods[i - 1].fileOffset) ++report.orderChanges;
+        if (used[i]) {
+            report.usedBytes += rec.byteSize;
+            if (report.firstBeyondEnd < 0 && endOf(rec.fileOffset, rec.byteSize) > uint64_t(fileSize))
+                report.firstBeyondEnd = static_cast<int>(i);
+        } else if (rec.byteSize != 0) {
+            ++report.ghostLods;
+            report.ghostBytes += rec.byteSize;
+        }
+    }
+    if (out) *out = report;
+    ui.message(reportText(report), kTitle, Icon::Information);
+    if (report.firstBeyondEnd >= 0) {
+        ui.message(
+            format("LOD# %d points beyond the end of KoreaObj.lod.\nKoreaObj.lod cannot be compacted until "
+                   "its directory is mended.",
+                   report.firstBeyondEnd),
+            kTitle, Icon::Warning);
+        return mode == LodCheckMode::Check;
+    }
+    if (mode == LodCheckMode::Check || !report.needsCompacting()) return true;
+    if (!compact(ws, ui, used)) return false;
+    ui.message("KoreaObj.lod compaction completed.", kTitle, Icon::Information);
+    return true;
+}
+
+} // namespace ns

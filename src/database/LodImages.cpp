@@ -1,0 +1,262 @@
+#include "database/LodStore.h"
+
+#include "database/LodStoreDetail.h"
+#include "platform/FileSystem.h"
+#include "platform/FolderMemory.h"
+#include "shell/Workspace.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace ns {
+
+using lodstore::endOf;
+using lodstore::format;
+
+namespace lodstore {
+
+bool copyBytes(BinaryFile& in, uint64_t from, uint64_t n, BinaryFile& out,
+               const std::function<void(uint64_t)>& onChunk) {
+    constexpr uint64_t kChunk = 1 << 20;
+    std::vector<uint8_t> buffer(static_cast<std::size_t>(std::min(n, kChunk)));
+    if (n && !in.seek(from)) return false;
+    while (n > 0) {
+        std::size_t part = static_cast<std::size_t>(std::min(n, kChunk));
+        in.bytes(buffer.data(), part);
+        if (in.isShort()) return false;
+        out.putBytes(buffer.data(), part);
+        if (out.writeFailed()) return false;
+        n -= part;
+        if (onChunk) onChunk(part);
+    }
+    return true;
+}
+
+void CopyProgress::reset() {
+    since_ = 0;
+    position_ = 0;
+    if (bar_) bar_->setPosition(0);
+}
+
+void CopyProgress::copied(uint64_t bytes) {
+    since_ += bytes;
+    while (since_ > step_) {
+        since_ -= step_ + 1;
+        if (position_ < 100 && bar_) bar_->setPosition(++position_);
+    }
+}
+
+} // namespace lodstore
+
+std::filesystem::path lodFilePath(const Workspace& ws) {
+    return ws.settings.gameFile("KoreaObj.lod");
+}
+
+bool readLodImage(const Workspace& ws, int n, Ui& ui, std::vector<uint8_t>& image) {
+    if (n < 0 || static_cast<uint32_t>(n) >= std::min(ws.hdr.lodCount, kMaxLods)) {
+        ui.message(format("LOD# %d is not in the LOD directory (%u entries).", n, ws.hdr.lodCount), "Error",
+                   Icon::Error);
+        return false;
+    }
+    const LodRecord& rec = ws.hdr.lods[static_cast<std::size_t>(n)];
+    auto path = lodFilePath(ws);
+    BinaryFile f(path, BinaryFile::Mode::Read);
+    if (!f.isOpen()) {
+        ui.message("KoreaObj.lod could not be opened (" + path.string() + ").", "File Error", Icon::Error);
+        return false;
+    }
+    uint64_t size = f.size();
+    if (endOf(rec.fileOffset, rec.byteSize) > size) {
+        ui.message(
+            format("LOD# %d points beyond the end of KoreaObj.lod.\n(offset %u + %u bytes, file size %llu "
+                   "bytes)",
+                   n, rec.fileOffset, rec.byteSize, static_cast<unsigned long long>(size)),
+            "Error", Icon::Error);
+        return false;
+    }
+    image.assign(rec.byteSize, 0);
+    f.seek(rec.fileOffset);
+    f.bytes(image.data(), image.size());
+    if (f.isShort()) {
+        ui.message("KoreaObj.lod could not be read (" + path.string() + ").", "File Error", Icon::Error);
+        return false;
+    }
+    return true;
+}
+
+bool fetchToWorkingFile(Workspace& ws, Ui& ui) {
+    std::vector<uint8_t> image;
+    LodModel& model = ws.model;
+    if (model.currentLod >= 0) {
+        if (!readLodImage(ws, model.currentLod, ui, image)) return false;
+    } else {
+        // An external file holds one image and nothing else, so all of it is copied.
+        if (!readWholeFile(model.externalPath, image)) {
+            ui.message("The file " + model.externalPath + " could not be read.", "File Error", Icon::Error);
+            return false;
+        }
+    }
+    model.lodSize = static_cast<uint32_t>(image.size());
+    if (!writeFileAtomic(ws.settings.tempLodPath, image)) {
+        ui.message("The working file " + ws.settings.tempLodPath + " could not be written.", "File Error",
+                   Icon::Error);
+        return false;
+    }
+    return true;
+}
+
+bool extractLod(const Workspace& ws, int n, const std::filesystem::path& out, Ui& ui) {
+    std::vector<uint8_t> image;
+    if (!readLodImage(ws, n, ui, image)) return false;
+    if (!writeFileAtomic(out, image)) {
+        ui.message("The file " + out.string() + " could not be written.", "File Error", Icon::Error);
+        return false;
+    }
+    return true;
+}
+
+int64_t rootCheck(const std::vector<uint8_t>& image) {
+    ByteReader r(image);
+    int64_t nodes = r.i32();
+    // The tag table and the Root's tag must lie inside the file.
+    if (nodes < 1 || uint64_t(nodes) + 2 > image.size() / 4) return -1;
+    r.seek(4 * (static_cast<std::size_t>(nodes) + 1));
+    return r.u32() == kRootVft ? nodes : -1;
+}
+
+namespace {
+
+// Where an appended image of size bytes goes: behind the last directory entry, unless that would
+// overwrite another entry's bytes (a directory out of file order), then behind everything.
+uint64_t appendPosition(const HdrFile& hdr, uint64_t size, uint64_t fileSize) {
+    uint32_t count = std::min(hdr.lodCount, kMaxLods);
+    if (count == 0) return fileSize;
+    const LodRecord& last = hdr.lods[count - 1];
+    uint64_t at = endOf(last.fileOffset, last.byteSize);
+    uint64_t furthest = 0;
+    bool overlaps = false;
+    for (uint32_t i = 0; i < count; ++i) {
+        const LodRecord& rec = hdr.lods[i];
+        if (rec.byteSize == 0) continue;
+        furthest = std::max(furthest, endOf(rec.fileOffset, rec.byteSize));
+        if (rec.fileOffset < at + size && endOf(rec.fileOffset, rec.byteSize) > at) overlaps = true;
+    }
+    return overlaps ? std::max(furthest, at) : at;
+}
+
+AppendResult appendImage(Workspace& ws, Ui& ui, AppendMode mode, const std::filesystem::path& file) {
+    AppendResult result;
+    result.path = file.string();
+    std::vector<uint8_t> image;
+    if (!readWholeFile(file, image)) {
+        ui.message("The file " + file.string() + " could not be read.", "File Error", Icon::Error);
+        return result;
+    }
+    result.nodeCount = rootCheck(image);
+    if (result.nodeCount < 0) {
+        ui.message("The selected file does not appear to be a LOD file.", "Root Node Check Failed.",
+                   Icon::Error);
+        return result;
+    }
+    if (mode == AppendMode::Interactive &&
+        ui.ask(format("This LOD has %d nodes and is %d bytes in length.\nDo you want to append this LOD?",
+                      static_cast<int>(result.nodeCount), static_cast<int>(image.size())),
+               " Import LOD File OK", Icon::Question, Buttons::YesNo) != Answer::Yes)
+        return result;
+    if (mode == AppendMode::CheckOnly) {
+        result.ok = true;
+        return result;
+    }
+    HdrFile& hdr = ws.hdr;
+    if (hdr.lodCount >= kMaxLods) {
+        ui.message(format("The LOD directory is full (%u entries); no LOD can be appended.", kMaxLods),
+                   "Append LOD", Icon::Warning);
+        return result;
+    }
+    auto lodPath = lodFilePath(ws);
+    BinaryFile f(lodPath, BinaryFile::Mode::Update);
+    if (!f.isOpen()) {
+        ui.message("KoreaObj.lod could not be opened (" + lodPath.string() + ").", "File Error", Icon::Error);
+        return result;
+    }
+    uint64_t at = appendPosition(hdr, image.size(), f.size());
+    if (at + image.size() > UINT32_MAX) {
+        ui.message("KoreaObj.lod would grow beyond 4 GB; the LOD was not appended.", "Append LOD",
+                   Icon::Error);
+        return result;
+    }
+    f.seek(at);
+    f.putBytes(image.data(), image.size());
+    if (!f.close()) {
+        ui.message("KoreaObj.lod could not be written (" + lodPath.string() + ").", "File Error",
+                   Icon::Error);
+        return result;
+    }
+    result.lodNumber = static_cast<int>(hdr.lodCount);
+    uint32_t oldMaxNodes = hdr.maxNodes;
+    hdr.lods[hdr.lodCount] =
+        LodRecord{0, 0, 0, static_cast<uint32_t>(at), static_cast<uint32_t>(image.size())};
+    hdr.lodCount += 1;
+    if (result.nodeCount > int64_t(hdr.maxNodes))
+        hdr.maxNodes = static_cast<uint32_t>(result.nodeCount + 200);
+    result.ok = true;
+    if (mode == AppendMode::Interactive) {
+        if (!hdr.save(ui)) {
+            // The bytes written behind the directory's end are harmless without their entry.
+            hdr.lodCount -= 1;
+            hdr.maxNodes = oldMaxNodes;
+            result.ok = false;
+            return result;
+        }
+        ui.message(format("LOD# %d appended to the KoreaObj.lod file.", result.lodNumber), "LOD Appended!",
+                   Icon::Information);
+    }
+    return result;
+}
+
+} // namespace
+
+AppendResult appendLod(Workspace& ws, Ui& ui, AppendMode mode, const std::string& installName) {
+    std::filesystem::path file;
+    if (mode == AppendMode::Install) {
+        auto folder = ws.store.read("Paths", "F4P Files");
+        file = std::filesystem::path(folder ? *folder : std::string()) / installName;
+    } else {
+        FileRequest request;
+        request.title = "Open LOD Import File";
+        request.presetName = "*.lod";
+        request.filters = {{"LOD File", "*.lod"}};
+        request.mustExist = true;
+        FileChoice choice = chooseFileRemembered(ui, ws.store, "Objects", request, ws.settings.startFolder);
+        if (!choice.ok) {
+            if (choice.errorCode != 0)
+                ui.message(format("File open error# %d", choice.errorCode), "Error", Icon::Error);
+            return {};
+        }
+        file = choice.path();
+    }
+    return appendImage(ws, ui, mode, file);
+}
+
+bool deleteAppendedLod(Workspace& ws, Ui& ui) {
+    // A header without LOD entries cannot be loaded again, so the last one stays.
+    if (ws.hdr.lodCount <= 1) {
+        ui.message("The LOD directory has only one entry left; it cannot be deleted.", "Delete Appended LOD",
+                   Icon::Warning);
+        return false;
+    }
+    if (ui.ask(
+            "This function will delete the last Appended LOD by changing the HDR LOD count.\nDo you wish to "
+            "continue?",
+            "Delete Appended LOD", Icon::Question, Buttons::YesNo) != Answer::Yes)
+        return false;
+    ws.hdr.lodCount -= 1;
+    if (!ws.hdr.save(ui)) {
+        ws.hdr.lodCount += 1;
+        return false;
+    }
+    ui.message("The last LOD was deleted.", "LOD Deleted", Icon::Information);
+    return true;
+}
+
+} // namespace ns

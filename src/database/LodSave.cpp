@@ -1,0 +1,334 @@
+#include "database/LodStore.h"
+
+#include "database/LodStoreDetail.h"
+#include "lodmodel/LodWriter.h"
+#include "platform/FileSystem.h"
+#include "platform/FolderMemory.h"
+#include "shell/Workspace.h"
+
+#include <algorithm>
+
+namespace ns {
+
+using lodstore::endOf;
+using lodstore::format;
+
+namespace {
+
+// Generates pointers and writes Temp.lod; image receives the bytes.
+bool writeWorkingImage(Workspace& ws, Ui& ui, std::vector<uint8_t>& image) {
+    if (!saveImage(ws.model, ui, image)) return false;
+    if (!writeFileAtomic(ws.settings.tempLodPath, image)) {
+        ui.message("The working file " + ws.settings.tempLodPath + " could not be written.", "File Error",
+                   Icon::Error);
+        return false;
+    }
+    return true;
+}
+
+bool lodWriteFailed(Ui& ui, const std::filesystem::path& path) {
+    ui.message("KoreaObj.lod could not be written (" + path.string() + ").", "File Error", Icon::Error);
+    return false;
+}
+
+// How the image of LOD n goes back into KoreaObj.lod.
+enum class Placement { InPlace, MoveFollowing, AtEnd };
+
+struct Plan {
+    Placement placement = Placement::InPlace;
+    uint64_t moveFrom = 0; // MoveFollowing: where the following LODs start
+    uint64_t spanEnd = 0;  // MoveFollowing: where the last of them ends
+};
+
+bool overlapsOthers(const HdrFile& hdr, uint32_t count, uint32_t n, uint64_t from, uint64_t to) {
+    for (uint32_t k = 0; k < count; ++k) {
+        const LodRecord& rec = hdr.lods[k];
+        if (k != n && rec.byteSize != 0 && rec.fileOffset < to && endOf(rec.fileOffset, rec.byteSize) > from)
+            return true;
+    }
+    return false;
+}
+
+// A longer image may only move the LODs behind it when every LOD behind it in the directory also lies
+// behind it in the file and none before it does; otherwise it goes to the end of the file.
+Plan planSave(const HdrFile& hdr, uint32_t n, uint64_t size) {
+    uint32_t count = std::min(hdr.lodCount, kMaxLods);
+    const LodRecord& rec = hdr.lods[n];
+    Plan plan;
+    if (size <= rec.byteSize) return plan;
+    uint64_t from = UINT64_MAX, spanEnd = 0;
+    for (uint32_t k = n + 1; k < count; ++k)
+        if (hdr.lods[k].byteSize != 0) {
+            from = std::min<uint64_t>(from, hdr.lods[k].fileOffset);
+            spanEnd = std::max(spanEnd, endOf(hdr.lods[k].fileOffset, hdr.lods[k].byteSize));
+        }
+    if (rec.byteSize == 0) {
+        plan.placement = Placement::AtEnd;
+        return plan;
+    }
+    if (from == UINT64_MAX) {
+        if (overlapsOthers(hdr, count, n, rec.fileOffset, rec.fileOffset + size))
+            plan.placement = Placement::AtEnd;
+        return plan;
+    }
+    bool inOrder = endOf(rec.fileOffset, rec.byteSize) <= from;
+    for (uint32_t k = 0; k < n && inOrder; ++k)
+        if (hdr.lods[k].byteSize != 0 && endOf(hdr.lods[k].fileOffset, hdr.lods[k].byteSize) > from)
+            inOrder = false;
+    plan.placement = inOrder ? Placement::MoveFollowing : Placement::AtEnd;
+    plan.moveFrom = from;
+    plan.spanEnd = spanEnd;
+    return plan;
+}
+
+// Copies the LODs behind n out to a scratch file in the objects folder, writes the image and copies them
+// back behind it. KoreaObj.lod is untouched until the scratch copy is complete.
+bool moveFollowing(Workspace& ws, Ui& ui, uint32_t n, const std::vector<uint8_t>& image, const Plan& plan,
+                   BinaryFile& lod) {
+    HdrFile& hdr = ws.hdr;
+    auto lodPath = lodFilePath(ws);
+    std::filesystem::path scratch = lodPath;
+    scratch += ".move";
+    auto bar = ui.progress(0);
+    bar->setRange(0, 100);
+    lodstore::CopyProgress progress(bar.get(), plan.spanEnd - plan.moveFrom);
+    uint64_t tail = lod.size() - plan.moveFrom;
+    {
+        BinaryFile out(scratch, BinaryFile::Mode::Create);
+        bool copied = out.isOpen() && lodstore::copyBytes(lod, plan.moveFrom, tail, out,
+                                                          [&](uint64_t b) { progress.copied(b); });
+        if (!out.close() || !copied) {
+            std::error_code ec;
+            std::filesystem::remove(scratch, ec);
+            ui.message("The scratch file " + scratch.string() +
+                           " could not be written.\nKoreaObj.lod was not changed.",
+                       "File Error", Icon::Error);
+            return false;
+        }
+    }
+    progress.reset();
+    const LodRecord& rec = hdr.lods[n];
+    BinaryFile in(scratch, BinaryFile::Mode::Read);
+    lod.seek(rec.fileOffset);
+    lod.putBytes(image.data(), image.size());
+    bool ok = in.isOpen() && !lod.writeFailed() &&
+              lodstore::copyBytes(in, 0, tail, lod, [&](uint64_t b) { progress.copied(b); }) && lod.close();
+    if (!ok) {
+        ui.message(
+            format("KoreaObj.lod could not be written completely.\nThe LODs that followed LOD# %d are kept "
+                   "in %s.",
+                   static_cast<int>(n), scratch.string().c_str()),
+            "File Error", Icon::Error);
+        return false;
+    }
+    in.close();
+    int64_t shift = int64_t(rec.fileOffset) + int64_t(image.size()) - int64_t(plan.moveFrom);
+    uint32_t count = std::min(hdr.lodCount, kMaxLods);
+    for (uint32_t k = n + 1; k < count; ++k)
+        if (hdr.lods[k].byteSize != 0)
+            hdr.lods[k].fileOffset = static_cast<uint32_t>(int64_t(hdr.lods[k].fileOffset) + shift);
+    hdr.lods[n].byteSize = static_cast<uint32_t>(image.size());
+    std::error_code ec;
+    std::filesystem::remove(scratch, ec);
+    return true;
+}
+
+// Writes the image as LOD n of KoreaObj.lod and saves the header.
+bool saveIntoKoreaObj(Workspace& ws, Ui& ui, int n, const std::vector<uint8_t>& image) {
+    HdrFile& hdr = ws.hdr;
+    if (n < 0 || static_cast<uint32_t>(n) >= std::min(hdr.lodCount, kMaxLods)) {
+        ui.message(
+            format("LOD# %d is no longer in the LOD directory.\nUse \"Save Model As\" to keep the changes "
+                   "in a file of its own.",
+                   n),
+            "Error", Icon::Error);
+        return false;
+    }
+    LodRecord& rec = hdr.lods[std::size_t(n)];
+    if (image.size() > rec.byteSize && !ws.model.replaceMode &&
+        ui.ask("The length of the replacement LOD is greater than the original.\nDo you wish to continue?",
+               "LOD Lengths Different", Icon::Question, Buttons::YesNo) != Answer::Yes)
+        return false;
+    auto lodPath = lodFilePath(ws);
+    BinaryFile lod(lodPath, BinaryFile::Mode::Update);
+    if (!lod.isOpen()) {
+        ui.message("KoreaObj.lod could not be opened (" + lodPath.string() + ").", "File Error", Icon::Error);
+        return false;
+    }
+    uint64_t fileSize = lod.size();
+    Plan plan = planSave(hdr, static_cast<uint32_t>(n), image.size());
+    if (plan.placement != Placement::AtEnd && endOf(rec.fileOffset, rec.byteSize) > fileSize)
+        plan.placement = Placement::AtEnd; // its old place is not in the file; keep what is
+    if (plan.placement == Placement::AtEnd) {
+        uint64_t at = fileSize;
+        for (uint32_t k = 0; k < std::min(hdr.lodCount, kMaxLods); ++k)
+            if (hdr.lods[k].byteSize != 0)
+                at = std::max(at, endOf(hdr.lods[k].fileOffset, hdr.lods[k].byteSize));
+        if (at + image.size() > UINT32_MAX) {
+            ui.message("KoreaObj.lod would grow beyond 4 GB; the LOD was not saved.", "Error", Icon::Error);
+            return false;
+        }
+        lod.seek(at);
+        lod.putBytes(image.data(), image.size());
+        if (!lod.close()) return lodWriteFailed(ui, lodPath);
+        rec.fileOffset = static_cast<uint32_t>(at);
+        rec.byteSize = static_cast<uint32_t>(image.size());
+        if (!hdr.save(ui)) return false;
+        ui.message(
+            format("LOD# %d could not grow in place because the LOD directory is not in file order.\nIts new "
+                   "image was written at the end of KoreaObj.lod; compacting KoreaObj.lod reclaims the "
+                   "old bytes.",
+                   n),
+            "LOD Saved", Icon::Information);
+        return true;
+    }
+    if (plan.placement == Placement::MoveFollowing) {
+        if (lod.size() + image.size() > UINT32_MAX + uint64_t(rec.byteSize)) {
+            ui.message("KoreaObj.lod would grow beyond 4 GB; the LOD was not saved.", "Error", Icon::Error);
+            return false;
+        }
+        if (!moveFollowing(ws, ui, static_cast<uint32_t>(n), image, plan, lod)) return false;
+        return hdr.save(ui);
+    }
+    lod.seek(rec.fileOffset);
+    lod.putBytes(image.data(), image.size());
+    if (!lod.close()) return lodWriteFailed(ui, lodPath);
+    rec.byteSize = static_cast<uint32_t>(image.size());
+    return hdr.save(ui);
+}
+
+} // namespace
+
+bool saveModel(Workspace& ws, Ui& ui) {
+    LodModel& model = ws.model;
+    if (model.currentLod < 0 && model.externalPath.empty()) {
+        ui.message("The model has no file of its own yet.\nUse \"Save Model As\" to choose one.", "Error",
+                   Icon::Warning);
+        return false;
+    }
+    std::vector<uint8_t> image;
+    if (!writeWorkingImage(ws, ui, image)) return false;
+    if (model.currentLod < 0) {
+        if (!writeFileAtomic(model.externalPath, image)) {
+            ui.message("The file " + model.externalPath + " could not be written.", "File Error",
+                       Icon::Error);
+            return false;
+        }
+    } else if (!saveIntoKoreaObj(ws, ui, model.currentLod, image)) {
+        return false;
+    }
+    model.lodSize = static_cast<uint32_t>(image.size());
+    model.changed = false;
+    return true;
+}
+
+bool saveModelAs(Workspace& ws, Ui& ui, bool fromImporter) {
+    FileRequest request;
+    request.mode = FileRequest::Mode::Save;
+    request.title = fromImporter ? "Save Converted File AS" : "Save Model AS";
+    request.filters = {{"LOD File", "*.lod"}};
+    request.mustExist = false;
+    FileChoice choice = chooseFileRemembered(ui, ws.store, "Objects", request, ws.settings.startFolder, true);
+    if (!choice.ok) {
+        if (choice.errorCode != 0)
+            ui.message(format("File open error# %d", choice.errorCode), "Error", Icon::Error);
+        return false;
+    }
+    std::string path = choice.path();
+    if (!lodstore::hasExtension(path)) path += ".lod";
+    std::vector<uint8_t> image;
+    if (!writeWorkingImage(ws, ui, image)) return false;
+    if (!writeFileAtomic(path, image)) {
+        ui.message("The file " + path + " could not be written.", "File Error", Icon::Error);
+        return false;
+    }
+    LodModel& model = ws.model;
+    model.externalPath = path;
+    model.currentLod = -1;
+    model.currentParent = -1;
+    model.lodSize = static_cast<uint32_t>(image.size());
+    model.changed = false;
+    return true;
+}
+
+bool replaceModel(Workspace& ws, Ui& ui, const std::string& file) {
+    LodModel& model = ws.model;
+    int n = model.currentLod;
+    if (n < 0) {
+        ui.message("Load a LOD from KoreaObj.lod before replacing it.", "Replace Model", Icon::Warning);
+        return false;
+    }
+    model.replaceMode = true;
+    std::string path = file;
+    int64_t size = 0;
+    if (path.empty()) {
+        if (!lodstore::chooseLodFile(ws, ui, path, size)) {
+            model.replaceMode = false;
+            return false;
+        }
+    } else {
+        size = fileExists(path) ? fileSizeOf(path) : 0;
+        if (size < 1) {
+            ui.message("File is empty.", "File Error", Icon::Error);
+            model.replaceMode = false;
+            return false;
+        }
+    }
+    std::string question =
+        uint64_t(size) <= model.lodSize
+            ? "The length of the replacement LOD is less than or equal to the original.\n"
+              "This LOD will replace the original without changing the length of KoreaObj.lod .\n"
+              "Do you wish to continue?"
+            : "The length of the replacement LOD is greater than the original.\n"
+              "The KoreaObj.lod may not be F4P compatible.\n"
+              "Do you wish to continue?";
+    if (ui.ask(question, "LOD Lengths Different", Icon::Question, Buttons::YesNo) != Answer::Yes) {
+        model.replaceMode = false;
+        return false;
+    }
+    model.lodSize = static_cast<uint32_t>(std::min<int64_t>(size, UINT32_MAX));
+    model.externalPath = path;
+    model.currentLod = -1;
+    model.currentParent = -1;
+    bool ok = lodstore::fetchAndParse(ws, ui);
+    if (ok) {
+        model.currentLod = n;
+        ok = saveModel(ws, ui);
+        model.currentLod = -1;
+        model.externalPath = path;
+    }
+    model.replaceMode = false;
+    return ok;
+}
+
+bool updateWorkingFile(Workspace& ws, Ui& ui) {
+    std::vector<uint8_t> image;
+    return writeWorkingImage(ws, ui, image);
+}
+
+bool savePrompt(Workspace& ws, Ui& ui, PendingObjective* objective) {
+    if (ws.model.changed) {
+        Answer a = ui.ask("Changes have been made to the current LOD.\n  Do you want to save the changes?",
+                          "Save LOD?", Icon::Question, Buttons::YesNoCancel);
+        if (a == Answer::Cancel) return false;
+        if (a == Answer::Yes) {
+            if (!saveModel(ws, ui)) return false;
+        } else {
+            ws.model.changed = false;
+        }
+    }
+    if (objective && objective->changed) {
+        Answer a =
+            ui.ask("Changes have been made to the current Objective.\n  Do you want to save the changes?",
+                   "Save LOD?", Icon::Question, Buttons::YesNoCancel);
+        if (a == Answer::Cancel) return false;
+        if (a == Answer::Yes) {
+            if (objective->save && !objective->save()) return false;
+        } else if (objective->discard) {
+            objective->discard();
+        }
+    }
+    return true;
+}
+
+} // namespace ns

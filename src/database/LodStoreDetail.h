@@ -1,0 +1,55 @@
+#pragma once
+// Helpers shared by the LOD store's source files.
+#include "platform/BinaryIo.h"
+#include "platform/Ui.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace ns {
+struct Workspace;
+}
+
+namespace ns::lodstore {
+
+template <typename... A> std::string format(const char* fmt, A... args) {
+    char buf[1024];
+    std::snprintf(buf, sizeof buf, fmt, args...);
+    return buf;
+}
+
+inline uint64_t endOf(uint32_t offset, uint32_t size) {
+    return uint64_t(offset) + uint64_t(size);
+}
+
+// Copies n bytes from one open file at `from` to another at its current position in large chunks.
+// onChunk gets the bytes copied by each chunk. False when a read came short or a write failed.
+bool copyBytes(BinaryFile& in, uint64_t from, uint64_t n, BinaryFile& out,
+               const std::function<void(uint64_t)>& onChunk = {});
+
+// Advances a progress bar of 0..100 by one each time more than step bytes were copied since the last
+// advance, never beyond 100.
+class CopyProgress {
+  public:
+    CopyProgress(Progress* bar, uint64_t span) : bar_(bar), step_(span / 100) {}
+    void reset();
+    void copied(uint64_t bytes);
+
+  private:
+    Progress* bar_;
+    uint64_t step_;
+    uint64_t since_ = 0;
+    int position_ = 0;
+};
+
+// Fetches the model's source into Temp.lod and parses it (the model is released first); a failed parse
+// is reported as the load's failure.
+bool fetchAndParse(Workspace& ws, Ui& ui);
+// The open-file choice of "Open LOD File": false when cancelled, failed or the file is empty.
+bool chooseLodFile(Workspace& ws, Ui& ui, std::string& path, int64_t& size);
+// True when the file name has a dot; a name without one gets ".lod".
+bool hasExtension(const std::string& path);
+
+} // namespace ns::lodstore
