@@ -76,12 +76,12 @@ bool parse(const uint8_t* data, std::size_t size, const ParseLimits& limits, Ui&
     while (!stack.empty()) {
         int32_t offset = stack.back();
         stack.pop_back();
-        if (out.nodeCount() >= count) {
-            ui.message("The LOD holds more nodes than its node count says.", kLodError, Icon::Error);
-            return false;
-        }
         if (claims.overlaps(offset, offset + 8)) {
             ui.message("A node link points back into a node already read.", kLodError, Icon::Error);
+            return false;
+        }
+        if (out.nodeCount() >= count) {
+            ui.message("The LOD holds more nodes than its node count says.", kLodError, Icon::Error);
             return false;
         }
         NodeRecord node;

@@ -58,7 +58,7 @@ bool layout(LodModel& model, Ui& ui) {
         ui.message("The Root node has a sibling link; it cannot be laid out.", kPointersError, Icon::Error);
         return false;
     }
-    std::vector<bool> placed(count, false);
+    std::vector<bool> entered(count, false);
     std::vector<std::pair<int, int>> stack;
     int64_t pos = 0;
     int cur = 0, state = 0;
@@ -73,19 +73,22 @@ bool layout(LodModel& model, Ui& ui) {
         }
         NodeRecord& n = model.nodes[cur];
         NodeKind kind = n.kind();
+        if (state == 0) {
+            // A second way into a node would place it twice, or never end on a cycle.
+            if (entered[cur]) {
+                char buf[96];
+                std::snprintf(buf, sizeof buf, "Node %d is linked from more than one place.", cur);
+                ui.message(buf, kPointersError, Icon::Error);
+                return false;
+            }
+            entered[cur] = true;
+        }
         if (state == 0 && isLink(model, n.chPtr)) {
             stack.push_back({cur, 1});
             cur = n.chPtr;
             continue;
         }
         if (state == 0 || state == 1) {
-            if (placed[cur]) {
-                char buf[96];
-                std::snprintf(buf, sizeof buf, "Node %d is linked from more than one place.", cur);
-                ui.message(buf, kPointersError, Icon::Error);
-                return false;
-            }
-            placed[cur] = true;
             n.offset = int32_t(pos);
             pos += n.nodeLength;
             if (pos > INT32_MAX / 2) return tooLarge();

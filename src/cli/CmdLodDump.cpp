@@ -1,0 +1,120 @@
+#include "cli/Command.h"
+#include "cli/LodCliOptions.h"
+#include "lodmodel/LodParser.h"
+
+#include <cstdio>
+#include <string>
+
+namespace ns::cli {
+namespace {
+
+std::string list(const std::vector<int32_t>& values) {
+    std::string s = "[";
+    for (std::size_t k = 0; k < values.size(); ++k)
+        s += (k ? ", " : "") + std::to_string(values[k]);
+    return s + "]";
+}
+
+std::string nodeJson(const NodeRecord& n, int index) {
+    NodeKind kind = n.kind();
+    std::string s = "{\"index\": " + std::to_string(index) + ", \"kind\": \"" + kindName(kind) +
+                    "\", \"tag\": " + std::to_string(n.tag) + ", \"label\": \"" + jsonEscape(n.label) +
+                    "\", \"tableOwner\": " + std::to_string(n.tableOwner) +
+                    ", \"normalOwner\": " + std::to_string(n.normalOwner) +
+                    ", \"offset\": " + std::to_string(n.offset) + ", \"chPtr\": " + std::to_string(n.chPtr);
+    auto field = [&](const char* name, long long v) {
+        s += std::string(", \"") + name + "\": " + std::to_string(v);
+    };
+    if (isTableOwner(kind)) {
+        field("nxPtr", n.nxPtr);
+        field("vectors", long(n.vectors.size()));
+        if (kind != NodeKind::Special) field("normals", long(n.normals.size()));
+    }
+    switch (kind) {
+    case NodeKind::Root:
+        field("textures", long(n.textures.size()));
+        field("script", n.script);
+        break;
+    case NodeKind::DOF:
+        field("dofNumber", n.dofNumber);
+        break;
+    case NodeKind::Slot:
+        field("slotNumber", n.slotNumber);
+        break;
+    case NodeKind::Switch:
+        field("switchNumber", n.switchNumber);
+        s += ", \"states\": " + list(std::vector<int32_t>(n.states.begin(), n.states.end()));
+        break;
+    case NodeKind::Split:
+        field("frontPtr", n.frontPtr);
+        field("backPtr", n.backPtr);
+        break;
+    case NodeKind::Special:
+        field("specialType", n.specialType);
+        break;
+    case NodeKind::LitString:
+        field("nVert", long(n.litVertices.size()));
+        break;
+    case NodeKind::PT:
+    case NodeKind::CP:
+        s += ", \"pType\": [" + std::to_string(n.prim.pType) + "], \"nVert\": [" +
+             std::to_string(n.prim.nVert) + "]";
+        break;
+    case NodeKind::LP:
+        s += ", \"pType\": [" + std::to_string(n.prim.pType) + ", " + std::to_string(n.sideB.pType) +
+             "], \"nVert\": [" + std::to_string(n.prim.nVert) + ", " + std::to_string(n.sideB.nVert) + "]";
+        break;
+    default:
+        break;
+    }
+    return s + "}";
+}
+
+int run(const Args& args, ConsoleUi& ui) {
+    const Command& self = registry().at("lod-dump");
+    if (args.positional.size() != 1) return usageError(self);
+    ParseLimits limits;
+    std::string why;
+    if (!lodParseLimits(args, limits, why)) return usageError(self, why);
+    LodModel model;
+    if (!parseLodFile(args.positional[0], limits, ui, model)) {
+        if (ui.errors == 0)
+            ui.message("Could not read the LOD file " + args.positional[0] + ".", "Error", Icon::Error);
+        ui.message("Model failed to load.  Aborting.", "Model Load Error", Icon::Error);
+        return kExitFailed;
+    }
+    if (args.has("--json")) {
+        std::printf("{\"nodeCount\": %d, \"nodes\": [", model.nodeCount());
+        for (int i = 0; i < model.nodeCount(); ++i)
+            std::printf("%s\n  %s", i ? "," : "", nodeJson(model.nodes[i], i).c_str());
+        std::printf("\n]}\n");
+        return kExitOk;
+    }
+    std::printf("%d nodes, view extent %g\n", model.nodeCount(), double(model.viewExtent));
+    for (int i = 0; i < model.nodeCount(); ++i) {
+        const NodeRecord& n = model.nodes[i];
+        std::printf("%-24s offset %-8d owners %d/%d  ch %d", n.label.c_str(), n.offset, n.tableOwner,
+                    n.normalOwner, n.chPtr);
+        if (isTableOwner(n.kind()))
+            std::printf("  nx %d  vectors %zu normals %zu", n.nxPtr, n.vectors.size(), n.normals.size());
+        if (n.kind() == NodeKind::Root) std::printf(" textures %zu", n.textures.size());
+        if (n.kind() == NodeKind::Split) std::printf("  front %d back %d", n.frontPtr, n.backPtr);
+        if (n.kind() == NodeKind::Switch)
+            std::printf("  switch %d states %s", n.switchNumber,
+                        list(std::vector<int32_t>(n.states.begin(), n.states.end())).c_str());
+        if (isPrimitiveNode(n.kind())) std::printf("  pType %d nVert %d", n.prim.pType, n.prim.nVert);
+        if (n.kind() == NodeKind::LP) std::printf(" / pType %d nVert %d", n.sideB.pType, n.sideB.nVert);
+        std::printf("\n");
+    }
+    return kExitOk;
+}
+
+Register reg({"lod-dump",
+              "<in.lod> [--json] [--max-nodes N] [--colors N]",
+              "list the nodes of a LOD image as the editor reads them",
+              {"--max-nodes", "--colors"},
+              {"--json"},
+              run});
+
+} // namespace
+} // namespace ns::cli
