@@ -22,6 +22,8 @@ struct FileRequest {
     std::string presetName;
     std::string initialFolder;
     bool mustExist = true;
+    // Lists only files the system would run (where programs carry no extension to filter by).
+    bool executablesOnly = false;
 };
 
 struct FileChoice {

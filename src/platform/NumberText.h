@@ -1,0 +1,19 @@
+#pragma once
+// What the number-entry dialogs accept. Text that is not wholly a number is refused (the dialog beeps
+// and stays open) rather than read as 0.
+#include <optional>
+#include <string>
+
+namespace ns {
+
+std::optional<long long> parseWholeInteger(const std::string& text);
+std::optional<double> parseWholeDecimal(const std::string& text);
+
+// GetDataDlg: an integer, or in a negative (distance) mode a decimal number times 1000, truncated.
+std::optional<int> parseDataEntry(int mode, const std::string& text);
+// GetLODNumberDlg in LOD mode: an integer not above lodCount - 1.
+std::optional<int> parseLodEntry(const std::string& text, int lodCount);
+// The shading filter angle as the dialog shows it ("%4.1f").
+std::string angleText(double angle);
+
+} // namespace ns

@@ -1,0 +1,117 @@
+#include "shell/ViewerLaunch.h"
+
+#include "platform/FolderMemory.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace ns {
+
+namespace {
+
+template <typename... A> std::string format(const char* fmt, A... args) {
+    char text[1024];
+    std::snprintf(text, sizeof text, fmt, args...);
+    return text;
+}
+
+bool readable(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return f.good();
+}
+
+} // namespace
+
+std::string viewerProgramName() {
+#ifdef _WIN32
+    return "Vistra.exe";
+#else
+    return "vistra";
+#endif
+}
+
+FileRequest locateViewerRequest(const std::string& initialFolder) {
+    FileRequest r;
+    r.mode = FileRequest::Mode::Open;
+    r.title = "Locate OpenGL Viewer";
+    r.presetName = viewerProgramName();
+#ifdef _WIN32
+    r.filters = {{"3-D Model Viewer", "*.exe"}};
+#else
+    // Programs carry no extension here; the dialog lists executable files instead.
+    r.filters = {{"3-D Model Viewer", "*"}};
+    r.executablesOnly = true;
+#endif
+    r.initialFolder = initialFolder;
+    r.mustExist = true;
+    return r;
+}
+
+std::optional<std::string> findViewer(SettingsStore& store, Ui& ui, const std::string& initialFolder) {
+    if (auto known = store.read("Paths", "ModelViewer"); known && !known->empty() && readable(*known))
+        return known;
+    FileChoice choice = ui.chooseFile(locateViewerRequest(initialFolder));
+    if (!choice.ok || choice.paths.empty()) {
+        if (choice.errorCode != 0)
+            ui.message(format("File error# %d", choice.errorCode), "Error", Icon::Error);
+        return std::nullopt;
+    }
+    store.write("Paths", "ModelViewer", choice.path());
+    return choice.path();
+}
+
+ProcessRequest viewerProcess(const std::string& viewer, const std::string& model,
+                             const std::string& objectsFolder) {
+    return {viewer, {model}, objectsFolder};
+}
+
+std::string viewerCommandLine(const std::string& viewer, int lodNumber) {
+    return format("\"%s\" %d", viewer.c_str(), lodNumber);
+}
+
+std::string viewerCommandLine(const std::string& viewer, const std::string& lodFile) {
+    return format("\"%s\" \"%s\"", viewer.c_str(), lodFile.c_str());
+}
+
+bool ViewerLauncher::showLod(int lodNumber) {
+    return launch(std::to_string(lodNumber));
+}
+
+bool ViewerLauncher::showFile(const std::string& lodFile) {
+    return launch(lodFile);
+}
+
+bool ViewerLauncher::launch(const std::string& model) {
+    auto viewer = findViewer(store, ui, locateFolder);
+    if (!viewer) return false;
+    int error = 0;
+    if (start(viewerProcess(*viewer, model, settings.objectsFolder), error)) return true;
+    ui.message(format("Error starting %s. Error Code: %d", viewerProgramName().c_str(), error), "Error",
+               Icon::Error);
+    return false;
+}
+
+bool viewerByLodNumber(ViewerLauncher& launcher, int currentLod, int lodCount) {
+    int n = launcher.ui.getNumber({NumberMode::Lod, std::to_string(currentLod < 0 ? 0 : currentLod)});
+    if (n == kNumberCancelled || n < 0 || n >= lodCount) return false;
+    return launcher.showLod(n);
+}
+
+bool viewerByFile(ViewerLauncher& launcher) {
+    FileRequest r;
+    r.mode = FileRequest::Mode::Open;
+    r.title = "Open LOD File";
+    r.presetName = "*.lod";
+    r.filters = {{"LOD File", "*.lod"}};
+    r.mustExist = true;
+    FileChoice choice =
+        chooseFileRemembered(launcher.ui, launcher.store, "Objects", r, launcher.settings.startFolder);
+    if (!choice.ok || choice.paths.empty()) {
+        if (choice.errorCode != 0)
+            launcher.ui.message(format("File open error# %d", choice.errorCode), "Error", Icon::Error);
+        return false;
+    }
+    return launcher.showFile(choice.path());
+}
+
+} // namespace ns

@@ -1,0 +1,43 @@
+#include "platform/NumberText.h"
+
+#include <gtest/gtest.h>
+
+using namespace ns;
+
+TEST(NumberText, DataEntryByMode) {
+    struct Case {
+        int mode;
+        const char* text;
+        std::optional<int> result;
+    };
+    const Case cases[] = {
+        {4, "-1", -1},
+        {1, " 17 ", 17},
+        {2, "", std::nullopt},
+        {3, "12abc", std::nullopt},
+        {3, "abc", std::nullopt},
+        {8, "99999999999", std::nullopt},
+        {-1, "0.01", 10},
+        {-1, "2.5", 2500},
+        {-1, "-0.0019", -1},
+        {-1, "x", std::nullopt},
+        {-1, "1e300", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in mode " + std::to_string(c.mode));
+        EXPECT_EQ(parseDataEntry(c.mode, c.text), c.result);
+    }
+}
+
+TEST(NumberText, LodEntryStopsAboveTheLastLod) {
+    EXPECT_EQ(parseLodEntry("4", 5), 4);
+    EXPECT_EQ(parseLodEntry("5", 5), std::nullopt);
+    EXPECT_EQ(parseLodEntry("0", 0), std::nullopt);
+    EXPECT_EQ(parseLodEntry("-3", 5), -3);
+    EXPECT_EQ(parseLodEntry("two", 5), std::nullopt);
+}
+
+TEST(NumberText, AngleText) {
+    EXPECT_EQ(angleText(45), "45.0");
+    EXPECT_EQ(angleText(2.25), " 2.2");
+}
