@@ -1,0 +1,20 @@
+#pragma once
+// The texture tables of the LODs in KoreaObj.lod, read straight from each image's Root without
+// parsing the rest of the image.
+#include "database/HdrFile.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace ns {
+
+// The texture numbers listed by one LOD image (empty when it lists none or is damaged).
+std::vector<uint32_t> lodImageTextureTable(const uint8_t* image, std::size_t size);
+
+// One table per LOD record (empty for empty records); nothing when the file cannot be opened.
+std::optional<std::vector<std::vector<uint32_t>>> readLodTextureTables(const HdrFile& hdr,
+                                                                       const std::filesystem::path& lodFile);
+
+} // namespace ns

@@ -1,0 +1,198 @@
+#include "database/Palettes.h"
+
+#include "database/BitmapImport.h"
+#include "database/TextureStore.h"
+#include "database/TextureText.h"
+#include "platform/FileSystem.h"
+#include "platform/FolderMemory.h"
+#include "shell/Workspace.h"
+
+namespace ns {
+
+using texture_text::format;
+
+PaletteUsage paletteUsage(const HdrFile& hdr) {
+    const int count = heldPalettes(hdr);
+    PaletteUsage u;
+    std::vector<bool> used(std::size_t(count), false);
+    u.newNumber.resize(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        u.newNumber[std::size_t(i)] = i;
+    for (uint32_t t = 0; t < std::min(hdr.textureCount, kMaxTextures); ++t)
+        if (hdr.textures[t].paletteIndex < uint32_t(count)) used[hdr.textures[t].paletteIndex] = true;
+    u.kept = kStockPalettes;
+    for (int i = kStockPalettes; i < count; ++i) {
+        if (used[std::size_t(i)]) {
+            ++u.kept;
+            continue;
+        }
+        ++u.removed;
+        u.newNumber[std::size_t(i)] = -1;
+        for (int j = i + 1; j < count; ++j)
+            --u.newNumber[std::size_t(j)];
+    }
+    return u;
+}
+
+bool AddReplacePalette(Workspace& ws, Ui& ui) {
+    HdrFile& hdr = ws.hdr;
+    int p = ui.getNumber({NumberMode::Palette, std::to_string(heldPalettes(hdr))});
+    if (p == kNumberCancelled) return false;
+    if (p <= 13) {
+        ui.message("You cannot replace the original F4 palettes", "Add/Replace Palette", Icon::Warning);
+        return false;
+    }
+    if (uint32_t(p) >= kMaxPalettes) {
+        ui.message(
+            format("Palette #%d is too large: KoreaObj.hdr holds at most %d palettes.", p, int(kMaxPalettes)),
+            "Add/Replace Palette", Icon::Warning);
+        return false;
+    }
+    FileRequest request;
+    request.mode = FileRequest::Mode::Open;
+    request.title = "Open Palette's BMP File";
+    request.presetName = "*.bmp";
+    FileChoice choice = chooseFileRemembered(ui, ws.store, "Textures", request, workFolder(ws));
+    if (!choice.ok || choice.paths.empty()) {
+        if (choice.errorCode != 0)
+            ui.message(format("File open error# %d", choice.errorCode), "Error", Icon::Error);
+        return false;
+    }
+    const std::string name = std::filesystem::path(choice.path()).filename().string();
+    // Only a bitmap with a colour table of 256 colours can give a palette.
+    if (ReadBmpInfo(std::filesystem::path(choice.path())).colorCount != 256) {
+        ui.message("This file is not a 256 color bitmap", "Bitmap Error with file " + name, Icon::Error);
+        return false;
+    }
+    int matched = kPaletteMatchSilent;
+    if (!LoadBmpWithPalette(hdr, choice.path(), p, matched, nullptr, ui)) {
+        ui.message("Error loading the bitmap.", "Bitmap Error with file " + name, Icon::Error);
+        return false;
+    }
+    if (!hdr.save(ui)) return false;
+    ui.message(format("Palette #%d has been added/replaced in KoreaObj.hdr.", p), "Palette Added/Replaced",
+               Icon::Information);
+    return true;
+}
+
+bool DeletePalette(Workspace& ws, Ui& ui) {
+    HdrFile& hdr = ws.hdr;
+    const int count = heldPalettes(hdr);
+    int p = ui.getNumber({NumberMode::Palette, std::to_string(count)});
+    if (p == kNumberCancelled) return false;
+    if (p <= 13) {
+        ui.message("You cannot delete the original F4 palettes", "Add/Replace Palette", Icon::Warning);
+        return false;
+    }
+    if (p >= count) {
+        ui.message(format("Palette #%d is not in KoreaObj.hdr; the last palette is #%d.", p, count - 1),
+                   "Delete Palette", Icon::Warning);
+        return false;
+    }
+    PaletteEntry& pal = hdr.palettes[std::size_t(p)];
+    pal.red.fill(0);
+    pal.green.fill(0);
+    pal.blue.fill(0);
+    if (p == count - 1) {
+        uint32_t newCount = kStockPalettes;
+        for (int i = p - 1; i >= kStockPalettes; --i) {
+            const PaletteEntry& e = hdr.palettes[std::size_t(i)];
+            bool black = true;
+            for (int k = 0; k < 256 && black; ++k)
+                black =
+                    e.red[std::size_t(k)] == 0 && e.green[std::size_t(k)] == 0 && e.blue[std::size_t(k)] == 0;
+            if (!black) {
+                newCount = uint32_t(i) + 1;
+                break;
+            }
+        }
+        hdr.paletteCount = newCount;
+    }
+    if (!hdr.save(ui)) return false;
+    ui.message(format("Palette #%d has been deleted from KoreaObj.hdr.", p), "Palette Deleted",
+               Icon::Information);
+    return true;
+}
+
+int CheckPalettes(Workspace& ws, Ui& ui) {
+    PaletteUsage u = paletteUsage(ws.hdr);
+    ui.message(format("%d palettes used.  #%d unused palettes", u.kept, u.removed), "Palette Check",
+               Icon::Information);
+    return u.removed;
+}
+
+bool CompactPalettes(Workspace& ws, Ui& ui) {
+    HdrFile& hdr = ws.hdr;
+    PaletteUsage u = paletteUsage(hdr);
+    const int count = heldPalettes(hdr);
+    for (uint32_t t = 0; t < std::min(hdr.textureCount, kMaxTextures); ++t) {
+        TextureEntry& e = hdr.textures[t];
+        if (e.paletteIndex < uint32_t(count) && u.newNumber[e.paletteIndex] > 13)
+            e.paletteIndex = uint32_t(u.newNumber[e.paletteIndex]);
+    }
+    // Palettes only move down, so copying in increasing order never overwrites one still to be moved.
+    for (int i = kStockPalettes; i < count; ++i) {
+        int to = u.newNumber[std::size_t(i)];
+        if (to >= kStockPalettes && to != i) hdr.palettes[std::size_t(to)] = hdr.palettes[std::size_t(i)];
+    }
+    if (count > kStockPalettes) hdr.paletteCount = uint32_t(u.kept);
+    if (!hdr.save(ui)) return false;
+    ui.message(format("Palette has been compacted.  #%d unsed palettes removed", u.removed),
+               "Palette Compaction", Icon::Information);
+    return true;
+}
+
+std::string pspPaletteText(const PaletteEntry& palette) {
+    std::string text = "JASC-PAL\r\n0100\r\n256\r\n";
+    for (std::size_t k = 0; k < 256; ++k)
+        text += format("%d %d %d\r\n", palette.red[k], palette.green[k], palette.blue[k]);
+    return text;
+}
+
+std::vector<uint8_t> actPaletteBytes(const PaletteEntry& palette) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(768);
+    for (std::size_t k = 0; k < 256; ++k) {
+        bytes.push_back(palette.red[k]);
+        bytes.push_back(palette.green[k]);
+        bytes.push_back(palette.blue[k]);
+    }
+    return bytes;
+}
+
+namespace {
+
+template <class MakeBytes>
+int exportPalettes(Workspace& ws, Ui& ui, const char* pattern, MakeBytes makeBytes, const char* doneText,
+                   const char* doneTitle) {
+    const std::string folder = texturesFolder(ws);
+    const int count = heldPalettes(ws.hdr);
+    for (int i = 0; i < count; ++i) {
+        std::filesystem::path file = std::filesystem::path(folder) / format(pattern, i);
+        if (!writeFileAtomic(file, makeBytes(ws.hdr.palettes[std::size_t(i)]))) {
+            ui.message("Error opening palette file.", "File Error", Icon::Error);
+            return -1;
+        }
+    }
+    ui.message(format(doneText, count, folder.c_str()), doneTitle, Icon::Information);
+    return count;
+}
+
+} // namespace
+
+int ExportPspPalettes(Workspace& ws, Ui& ui) {
+    return exportPalettes(
+        ws, ui, "PSP-F4-Pal-%d.pal",
+        [](const PaletteEntry& p) {
+            std::string text = pspPaletteText(p);
+            return std::vector<uint8_t>(text.begin(), text.end());
+        },
+        "%d PSP *.pal files generated in folder %s.", "PSP Palette Files");
+}
+
+int ExportActPalettes(Workspace& ws, Ui& ui) {
+    return exportPalettes(ws, ui, "PS-F4-Pal-%d.act", actPaletteBytes,
+                          "%d PhotoShop *.act files generated in folder %s.", "PhotoShop Palette Files");
+}
+
+} // namespace ns

@@ -1,0 +1,63 @@
+// A texture of KoreaObj.tex saved as an 8-bit bitmap.
+#include "database/BitmapImport.h"
+#include "database/TextureBitmap.h"
+#include "database/TextureStore.h"
+#include "database/TextureText.h"
+#include "platform/FolderMemory.h"
+#include "shell/Workspace.h"
+
+namespace ns {
+
+using texture_text::format;
+
+int ExportTexture(Workspace& ws, Ui& ui, int t) {
+    HdrFile& hdr = ws.hdr;
+    const int count = int(std::min(hdr.textureCount, kMaxTextures));
+    if (t < 0 || t >= count) {
+        ui.message(format("Texture ID# %d is greater than the last texture ID# %d.", t, count - 1),
+                   "Texture ID Too Large", Icon::Warning);
+        return -1;
+    }
+    FileRequest request;
+    request.mode = FileRequest::Mode::Save;
+    request.title = "Save Texture";
+    request.filters = {{"Tex BMP ", "*.bmp"}};
+    request.presetName = "*.bmp";
+    request.mustExist = false;
+    FileChoice choice = chooseFileRemembered(ui, ws.store, "Textures", request, workFolder(ws));
+    if (!choice.ok || choice.paths.empty()) {
+        if (choice.errorCode != 0)
+            ui.message(format("File open error# %d", choice.errorCode), "Error", Icon::Error);
+        return -2;
+    }
+    std::filesystem::path file = choice.path();
+    if (file.filename().string().find('.') == std::string::npos) file += ".bmp";
+
+    const TextureEntry& e = hdr.textures[std::size_t(t)];
+    DecodedTexture decoded;
+    const int result = decodeTextureNumber(ws, t, decoded, &ui);
+    if (e.sideLength < 1 || result != int(e.sideLength)) {
+        ui.message("Texture size does not match hdr.Texture size.", "Texture Size Error", Icon::Warning);
+        return -1;
+    }
+    const int side = int(e.sideLength);
+    // A palette number the header does not hold falls back to palette 1.
+    const int palette = e.paletteIndex < uint32_t(heldPalettes(hdr)) ? int(e.paletteIndex) : 1;
+    const bool saved =
+        WriteBmpFile(file, textureBmpHeader(side), bmpColorTable(hdr.palettes[std::size_t(palette)]),
+                     textureBmpRows(decoded.pixels, side));
+    if (saved)
+        ui.message(format("Texture #%d saved to file %s.", t, file.string().c_str()), "Texture Saved",
+                   Icon::Information);
+    else
+        ui.message("An error was encountered trying to save bitmap.", "Texture Save Error", Icon::Warning);
+    return side;
+}
+
+int exportTextureCommand(Workspace& ws, Ui& ui) {
+    int t = ui.getNumber({NumberMode::Texture, "0"});
+    if (t == kNumberCancelled) return -2;
+    return ExportTexture(ws, ui, t);
+}
+
+} // namespace ns

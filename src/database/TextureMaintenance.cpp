@@ -1,0 +1,264 @@
+// Whole-file texture commands: compaction and the bad, unused and used-by checks.
+#include "database/LodTextureTables.h"
+#include "database/TextureCodec.h"
+#include "database/TextureStore.h"
+#include "database/TextureText.h"
+#include "platform/BinaryIo.h"
+#include "platform/FileSystem.h"
+#include "shell/Workspace.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace ns {
+
+using texture_text::format;
+
+namespace {
+
+uint32_t heldTextures(const HdrFile& hdr) {
+    return std::min(hdr.textureCount, kMaxTextures);
+}
+
+std::string lodFileOpenError(const std::filesystem::path& file) {
+    return "KoreaObj.lod could not be opened:\n" + file.string();
+}
+
+// Reads `size` bytes at `offset`; false when the file does not hold them all.
+bool readAt(BinaryFile& file, uint64_t offset, std::vector<uint8_t>& out, std::size_t size) {
+    out.resize(size);
+    if (!file.seek(offset)) return false;
+    file.bytes(out.data(), size);
+    return !file.isShort();
+}
+
+} // namespace
+
+bool CompactTextureFile(Workspace& ws, Ui& ui, int mode) {
+    HdrFile& hdr = ws.hdr;
+    const uint32_t count = heldTextures(hdr);
+    const std::filesystem::path tex = texFilePath(ws);
+    const int64_t size = fileSizeOf(tex);
+    if (size < 0) {
+        ui.message(textureFileOpenError(tex), "Error", Icon::Error);
+        return false;
+    }
+    uint64_t total = 0;
+    uint32_t largest = 0;
+    int holes = 0;
+    bool inOrder = true;
+    uint32_t prev = 0;
+    for (uint32_t t = 0; t < count; ++t) {
+        const TextureEntry& e = hdr.textures[t];
+        total += e.compressedSize;
+        largest = std::max(largest, e.compressedSize);
+        if (e.compressedSize == 0 && e.fileOffset == 0) ++holes;
+        if (e.compressedSize != 0 && e.fileOffset < prev) inOrder = false;
+        prev = e.fileOffset;
+    }
+    if (mode >= 0) {
+        int unused = FindUnusedTextures(ws, ui, false);
+        if (unused < 0) {
+            ui.message(lodFileOpenError(lodFilePath(ws)), "Error", Icon::Error);
+            return false;
+        }
+        if (inOrder && total == uint64_t(size) && unused == holes) {
+            ui.message("KoreaObj.tex does not need compacting.", "KoreaObj.tex Compacting",
+                       Icon::Information);
+            return true;
+        }
+        ui.message(format("%d ghost Textures and unaccounted for bytes found totalling %lld bytes.",
+                          unused - holes, static_cast<long long>(size) - static_cast<long long>(total)),
+                   "KoreaObj.tex Compacting", Icon::Information);
+        if (mode == kCompactCheckOnly) return true;
+    }
+    // Every texture must be whole in the file before anything is copied.
+    for (uint32_t t = 0; t < count; ++t) {
+        const TextureEntry& e = hdr.textures[t];
+        if (e.compressedSize != 0 && uint64_t(e.fileOffset) + e.compressedSize > uint64_t(size)) {
+            ui.message(
+                format("Texture #%d lies beyond the end of KoreaObj.tex (offset %u, %u bytes); nothing was "
+                       "compacted.",
+                       int(t), e.fileOffset, e.compressedSize),
+                "KoreaObj.tex Compacting", Icon::Error);
+            return false;
+        }
+    }
+    if (total > UINT32_MAX) {
+        ui.message("The textures add up to more than 4 GB; nothing was compacted.", "KoreaObj.tex Compacting",
+                   Icon::Error);
+        return false;
+    }
+
+    auto progress = ui.progress(1);
+    progress->setRange(0, int(count));
+    BinaryFile in;
+    if (!in.open(tex, BinaryFile::Mode::Read)) {
+        ui.message(textureFileOpenError(tex), "Error", Icon::Error);
+        return false;
+    }
+    // The packed file is written beside KoreaObj.tex and replaces it only when every texture was copied.
+    const std::filesystem::path beside = besidePath(tex);
+    BinaryFile out;
+    if (!out.open(beside, BinaryFile::Mode::Create)) {
+        ui.message("Could not create " + beside.string() + "; nothing was compacted.",
+                   "KoreaObj.tex Compacting", Icon::Error);
+        return false;
+    }
+    std::vector<uint32_t> offsets(count, 0);
+    std::vector<uint8_t> buffer;
+    buffer.reserve(largest);
+    uint32_t next = 0;
+    bool copied = true;
+    for (uint32_t t = 0; t < count && copied; ++t) {
+        const TextureEntry& e = hdr.textures[t];
+        if (e.compressedSize == 0) {
+            offsets[t] = e.fileOffset;
+            continue;
+        }
+        progress->setPosition(int(t));
+        copied = readAt(in, e.fileOffset, buffer, e.compressedSize);
+        out.putBytes(buffer.data(), buffer.size());
+        offsets[t] = next;
+        next += e.compressedSize;
+    }
+    in.close();
+    copied = copied && !out.writeFailed();
+    copied = out.close() && copied;
+    if (!copied || !replaceWith(beside, tex)) {
+        std::error_code ec;
+        std::filesystem::remove(beside, ec);
+        ui.message("KoreaObj.tex could not be rewritten; it was left as it was.", "KoreaObj.tex Compacting",
+                   Icon::Error);
+        return false;
+    }
+    for (uint32_t t = 0; t < count; ++t) {
+        hdr.textures[t].fileOffset = offsets[t];
+        hdr.maxCompressedSize = std::max(hdr.maxCompressedSize, hdr.textures[t].compressedSize);
+    }
+    bool saved = hdr.save(ui);
+    progress.reset();
+    if (saved && mode >= 0)
+        ui.message("KoreaObj.tex compaction completed.", "KoreaObj.tex Compacting", Icon::Information);
+    return saved;
+}
+
+int CheckBadTextures(Workspace& ws, Ui& ui) {
+    HdrFile& hdr = ws.hdr;
+    const uint32_t count = heldTextures(hdr);
+    const std::filesystem::path tex = texFilePath(ws);
+    BinaryFile file;
+    if (!file.open(tex, BinaryFile::Mode::Read)) {
+        ui.message(textureFileOpenError(tex), "Error", Icon::Error);
+        return -1;
+    }
+    const uint64_t fileSize = file.size();
+    auto progress = ui.progress(2);
+    progress->setRange(0, int(count));
+    std::string report;
+    int bad = 0;
+    uint32_t largest = 0;
+    std::vector<uint8_t> packed, out;
+    for (uint32_t t = 0; t < count; ++t) {
+        progress->setPosition(int(t));
+        const TextureEntry& e = hdr.textures[t];
+        if (e.compressedSize == 0) continue;
+        largest = std::max(largest, e.compressedSize);
+        const uint64_t present =
+            e.fileOffset < fileSize ? std::min<uint64_t>(e.compressedSize, fileSize - e.fileOffset) : 0;
+        packed.resize(std::size_t(present));
+        if (present > 0 && file.seek(e.fileOffset)) file.bytes(packed.data(), packed.size());
+        const int side = e.sideLength > uint32_t(INT_MAX) ? INT_MAX : int(e.sideLength);
+        TextureDecode d = DecodeTexture(packed.data(), packed.size(), side, out);
+        // A texture without a side cannot hold any of its bytes.
+        if (side < 1 || d.overrun != TextureDecode::Overrun::None) {
+            report += format("Texture #%d bad: BMP Size = %u Comp.Size = %u  offset = %u\n", int(t),
+                             e.sideLength, e.compressedSize, e.fileOffset);
+            ++bad;
+        }
+    }
+    file.close();
+    progress.reset();
+    if (!writeReportFile(std::filesystem::path(workFolder(ws)) / "BadTextures.txt", report, ui)) return -1;
+    if (bad > 0)
+        ui.message(format("%d bad textures found.  Error report in BadTextures.txt", bad),
+                   "Bad Texture Found", Icon::Warning);
+    else
+        ui.message("No bad textures were found.", "No Bad Textures Found", Icon::Information);
+    if (largest > hdr.maxCompressedSize) {
+        hdr.maxCompressedSize = largest;
+        hdr.save(ui);
+    }
+    return bad;
+}
+
+int FindUnusedTextures(Workspace& ws, Ui& ui, bool report) {
+    HdrFile& hdr = ws.hdr;
+    const uint32_t count = heldTextures(hdr);
+    auto progress = ui.progress(3);
+    progress->setRange(0, int(count));
+    auto tables = readLodTextureTables(hdr, lodFilePath(ws));
+    if (!tables) {
+        progress.reset();
+        if (report) ui.message(lodFileOpenError(lodFilePath(ws)), "Error", Icon::Error);
+        return -1;
+    }
+    std::vector<bool> used(count, false);
+    for (const auto& table : *tables)
+        for (uint32_t n : table)
+            if (n < count) used[n] = true;
+    std::string text;
+    int unused = 0;
+    for (uint32_t t = 0; t < count; ++t) {
+        progress->setPosition(int(t));
+        if (!used[t]) {
+            ++unused;
+            if (report) text += format("Texture %d not used.\n", int(t));
+        }
+    }
+    progress.reset();
+    if (report) {
+        if (!writeReportFile(std::filesystem::path(workFolder(ws)) / "UnusedTextures.txt", text, ui))
+            return unused;
+        if (unused > 0)
+            ui.message(format("%d textures not used.  Error report in UnusedTextures.txt", unused),
+                       "Unused Texture Found", Icon::Information);
+    }
+    return unused;
+}
+
+int FindTextureUsers(Workspace& ws, Ui& ui, int t, bool report) {
+    auto tables = readLodTextureTables(ws.hdr, lodFilePath(ws));
+    if (!tables) {
+        if (report) ui.message(lodFileOpenError(lodFilePath(ws)), "Error", Icon::Error);
+        return -1;
+    }
+    std::string text;
+    int uses = 0;
+    int lastLod = -1;
+    for (std::size_t l = 0; l < tables->size(); ++l)
+        for (uint32_t n : (*tables)[l])
+            if (t >= 0 && n == uint32_t(t)) {
+                ++uses;
+                lastLod = int(l);
+                if (report) text += format("Texture %d used by LOD #%d.\n", t, int(l));
+            }
+    if (!report) return uses;
+    writeReportFile(std::filesystem::path(workFolder(ws)) / "TextureUsedBy.txt", text, ui);
+    if (uses == 1)
+        ui.message(format("Texture #%d used by LOD #%d.", t, lastLod), "Texture Used By", Icon::Information);
+    else if (uses > 1)
+        ui.message(format("Textures #%d used by %d LODs.  Report in TextureUsedBy.txt", t, uses),
+                   "Texture Used By", Icon::Information);
+    else
+        ui.message("No LODs found using this texture.", "Unused Texture Found", Icon::Information);
+    return uses;
+}
+
+int findTextureUsersCommand(Workspace& ws, Ui& ui) {
+    int t = ui.getNumber({NumberMode::Texture, "0"});
+    if (t == kNumberCancelled) return -1;
+    return FindTextureUsers(ws, ui, t, true);
+}
+
+} // namespace ns

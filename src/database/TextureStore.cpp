@@ -1,0 +1,300 @@
+#include "database/TextureStore.h"
+
+#include "database/BitmapImport.h"
+#include "database/TextureCodec.h"
+#include "database/TextureText.h"
+#include "platform/BinaryIo.h"
+#include "platform/FileSystem.h"
+#include "platform/FolderMemory.h"
+#include "shell/Workspace.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+
+namespace ns {
+
+using texture_text::format;
+
+std::filesystem::path texFilePath(const Workspace& ws) {
+    return ws.settings.gameFile("KoreaObj.tex");
+}
+std::filesystem::path lodFilePath(const Workspace& ws) {
+    return ws.settings.gameFile("KoreaObj.lod");
+}
+
+std::string workFolder(const Workspace& ws) {
+    return withTrailingSeparator(ws.settings.startFolder);
+}
+
+std::string texturesFolder(const Workspace& ws) {
+    if (auto remembered = ws.store.read("Paths", "Textures")) return *remembered;
+    return workFolder(ws);
+}
+
+uint32_t chromaKeyFor(const HdrFile& hdr, int p) {
+    static const uint32_t stock[kStockPalettes] = {0xFFFF0000, 0xFFFF00FF, 0x00000000, 0xFFFF00FF, 0xFF000000,
+                                                   0xFF7F5903, 0xFF815A02, 0xFFFF00FF, 0xFFFF00FF, 0xFFFF00FF,
+                                                   0xFFFF0000, 0xFFFF00FF, 0xFFFF0000, 0xFFFF00FF};
+    if (p >= 0 && p < kStockPalettes) return stock[p];
+    if (p < 0 || p >= heldPalettes(hdr)) return 0xFF000000;
+    const PaletteEntry& pal = hdr.palettes[std::size_t(p)];
+    return 0xFF000000u | uint32_t(pal.blue[0]) << 16 | uint32_t(pal.green[0]) << 8 | uint32_t(pal.red[0]);
+}
+
+std::string textureFileOpenError(const std::filesystem::path& file) {
+    return "KoreaObj.tex could not be opened:\n" + file.string();
+}
+
+bool writeReportFile(const std::filesystem::path& file, const std::string& text, Ui& ui) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n') bytes.push_back('\r');
+        bytes.push_back(static_cast<uint8_t>(c));
+    }
+    if (writeFileAtomic(file, bytes)) return true;
+    ui.message("The report could not be written to " + file.string() + ".", "Error", Icon::Error);
+    return false;
+}
+
+int DecodeTexture(const std::filesystem::path& texFile, uint32_t offset, uint32_t packedSize, int side,
+                  DecodedTexture& out, Ui* ui) {
+    out.pixels.clear();
+    out.side = 0;
+    if (side < 1 || packedSize < 1) return 0;
+    BinaryFile file;
+    if (!file.open(texFile, BinaryFile::Mode::Read)) {
+        if (ui) ui->message(textureFileOpenError(texFile), "Error", Icon::Error);
+        return 0;
+    }
+    const uint64_t size = file.size();
+    const uint64_t present = offset < size ? std::min<uint64_t>(packedSize, size - offset) : 0;
+    std::vector<uint8_t> packed(static_cast<std::size_t>(present));
+    if (present > 0 && file.seek(offset)) file.bytes(packed.data(), packed.size());
+    file.close();
+    TextureDecode d = DecodeTexture(packed.data(), packed.size(), side, out.pixels);
+    if (d.overrun != TextureDecode::Overrun::None) {
+        if (ui) ui->message(textureOverrunText(d, side), "Texture Buffer Overrun", Icon::Warning);
+        out.pixels.clear();
+        return 0;
+    }
+    out.side = side;
+    return d.result;
+}
+
+int decodeTextureNumber(const Workspace& ws, int t, DecodedTexture& out, Ui* ui) {
+    if (t < 0 || uint32_t(t) >= std::min(ws.hdr.textureCount, kMaxTextures)) {
+        out = DecodedTexture{};
+        return 0;
+    }
+    const TextureEntry& e = ws.hdr.textures[std::size_t(t)];
+    int side = e.sideLength > uint32_t(INT_MAX) ? 0 : int(e.sideLength);
+    return DecodeTexture(texFilePath(ws), e.fileOffset, e.compressedSize, side, out, ui);
+}
+
+namespace {
+
+bool isTextureSide(int32_t w) {
+    for (int k = 4; k <= 12; ++k)
+        if (w == (1 << k)) return true;
+    return false;
+}
+
+// The decimal number a file name begins with ("1234.bmp"), or -1.
+int leadingNumber(const std::string& name) {
+    long long v = 0;
+    std::size_t i = 0;
+    for (; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])) && v <= INT_MAX; ++i)
+        v = v * 10 + (name[i] - '0');
+    return (i == 0 || v > INT_MAX) ? -1 : int(v);
+}
+
+// Where appended bytes go: behind the end of every texture the directory points to.
+uint64_t appendPlace(const HdrFile& hdr) {
+    uint64_t place = 0;
+    for (uint32_t t = 0; t < std::min(hdr.textureCount, kMaxTextures); ++t)
+        place =
+            std::max<uint64_t>(place, uint64_t(hdr.textures[t].fileOffset) + hdr.textures[t].compressedSize);
+    return place;
+}
+
+bool writeAt(const std::filesystem::path& file, uint64_t place, const std::vector<uint8_t>& bytes) {
+    BinaryFile f;
+    if (!f.open(file, BinaryFile::Mode::Update) || !f.seek(place)) return false;
+    f.putBytes(bytes.data(), bytes.size());
+    return !f.writeFailed() && f.close();
+}
+
+// A bitmap matched to a palette, adding the bitmap's palette when none matches.
+bool loadMatched(HdrFile& hdr, const std::string& path, const std::string& title,
+                 std::vector<uint8_t>& pixels, int& palette, Ui& ui) {
+    int matched = kPaletteMatchSilent;
+    if (LoadBmpWithPalette(hdr, path, kPaletteMatchSilent, matched, &pixels, ui)) {
+        palette = matched;
+        return true;
+    }
+    if (matched == kPaletteMatchSilent) {
+        std::vector<uint8_t> bytes;
+        auto bmp = readWholeFile(path, bytes) ? parseBmp(bytes.data(), bytes.size()) : std::nullopt;
+        if (bmp && !storeBitmapPalette(hdr, *bmp, heldPalettes(hdr))) {
+            ui.message(
+                format("KoreaObj.hdr already holds %d palettes; no palette can be added for this bitmap.",
+                       int(kMaxPalettes)),
+                title, Icon::Warning);
+        } else if (bmp && LoadBmpWithPalette(hdr, path, kPaletteMatchReport, matched, &pixels, ui)) {
+            palette = matched;
+            return true;
+        }
+    }
+    ui.message("Error loading the bitmap.", title, Icon::Error);
+    return false;
+}
+
+} // namespace
+
+int AppendTextures(Workspace& ws, Ui& ui, int mode) {
+    HdrFile& hdr = ws.hdr;
+    FileRequest request;
+    request.mode = FileRequest::Mode::OpenMany;
+    request.title = "Open Texture File(s)";
+    request.presetName = "*.bmp";
+    FileChoice choice = chooseFileRemembered(ui, ws.store, "Textures", request, workFolder(ws));
+    if (!choice.ok || choice.paths.empty()) {
+        if (choice.errorCode != 0)
+            ui.message(format("File open error# %d", choice.errorCode), "Error", Icon::Error);
+        return 0;
+    }
+    std::vector<std::string> paths = choice.paths;
+    if (mode > 1) paths.resize(1);
+    const std::filesystem::path tex = texFilePath(ws);
+
+    int handled = 0;
+    bool replaced = false;
+    int lastNumber = 0;
+    for (const std::string& path : paths) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        const std::string title = "Bitmap Error with file " + name;
+        // Refusals of the file itself skip it when only counting, and end the command otherwise.
+        auto refuse = [&](const std::string& text) {
+            ui.message(text, title, Icon::Error);
+            return mode == kAppendCountOnly;
+        };
+        BmpInfo info = ReadBmpInfo(std::filesystem::path(path));
+        if (info.colorCount != 256) {
+            if (refuse("This file is not a 256 color bitmap")) continue;
+            return 0;
+        }
+        if (!isTextureSide(info.width)) {
+            if (refuse("The bitmap resolution must be a power of 2")) continue;
+            return 0;
+        }
+        if (info.height != info.width && info.height != -info.width) {
+            if (refuse(format("The bitmap is %d x %d pixels; a texture must be square.", info.width,
+                              info.height < 0 ? -info.height : info.height)))
+                continue;
+            return 0;
+        }
+        const int side = info.width;
+        std::vector<uint8_t> pixels;
+        int palette = 0;
+        if (!loadMatched(hdr, path, title, pixels, palette, ui)) return 0;
+        std::vector<uint8_t> packed = PackTexture(pixels);
+
+        int number = mode > 1 ? mode : leadingNumber(name);
+        if (number < 0) {
+            ui.message(
+                format("Could not get Texture ID from file %s. \nFor auto append/replace use a file name "
+                       "like 1234.bmp. \nEnter the Texture ID in next dialogbox.",
+                       name.c_str()),
+                "No Texture ID", Icon::Information);
+            number = ui.getNumber({NumberMode::TextureOrLast, "-1"});
+            if (number < 0) number = int(std::min(hdr.textureCount, kMaxTextures));
+        }
+        if (uint32_t(number) >= kMaxTextures) {
+            ui.message(format("Texture ID# %d is too large: KoreaObj.hdr holds at most %d textures.", number,
+                              int(kMaxTextures)),
+                       "Texture ID Too Large", Icon::Warning);
+            if (mode == kAppendCountOnly) continue;
+            return 0;
+        }
+
+        const uint64_t place = appendPlace(hdr);
+        if (place + packed.size() > UINT32_MAX) {
+            ui.message("KoreaObj.tex cannot grow beyond 4 GB; compact it first.", "Error", Icon::Error);
+            return 0;
+        }
+        // The bytes go to the file before any directory entry points at them.
+        if (!writeAt(tex, place, packed)) {
+            ui.message(textureFileOpenError(tex), "Error", Icon::Error);
+            return 0;
+        }
+        const uint32_t count = std::min(hdr.textureCount, kMaxTextures);
+        replaced = uint32_t(number) < count;
+        if (!replaced) {
+            for (uint32_t t = count; t < uint32_t(number); ++t)
+                hdr.textures[t] = TextureEntry{};
+            hdr.textureCount = uint32_t(number) + 1;
+        }
+        TextureEntry& e = hdr.textures[std::size_t(number)];
+        e = TextureEntry{};
+        e.fileOffset = uint32_t(place);
+        e.compressedSize = uint32_t(packed.size());
+        e.sideLength = uint32_t(side);
+        e.flags = palette == 2 ? 224 : 160;
+        e.chromaKey = chromaKeyFor(hdr, palette);
+        e.paletteIndex = uint32_t(palette);
+        hdr.maxCompressedSize = std::max(hdr.maxCompressedSize, e.compressedSize);
+        lastNumber = number;
+        ++handled;
+    }
+    if (mode == kAppendCountOnly) return handled;
+    if (!hdr.save(ui)) return 0;
+    if (paths.size() > 1) {
+        ui.message(format("%d textures have been added to KoreaObj.tex.", handled), "Texture Appended",
+                   Icon::Information);
+        return int(hdr.textureCount) - 1;
+    }
+    if (replaced)
+        ui.message(format("The texture ID# %d has been replaced.", lastNumber), "Texture Replaced",
+                   Icon::Information);
+    else
+        ui.message(format("The texture ID# %d has been added to KoreaObj.tex.", lastNumber),
+                   "Texture Appended", Icon::Information);
+    return mode > 1 ? mode : int(hdr.textureCount) - 1;
+}
+
+bool DeleteTexture(Workspace& ws, Ui& ui) {
+    HdrFile& hdr = ws.hdr;
+    const int count = int(std::min(hdr.textureCount, kMaxTextures));
+    int number;
+    for (;;) {
+        number = ui.getNumber({NumberMode::TextureOrLast, "-1"});
+        if (number == kNumberCancelled) return false;
+        if (number < count) break;
+        ui.message(format("Texture ID# %d is greater than the last texture ID# %d.", number, count - 1),
+                   "Texture ID Too Large", Icon::Warning);
+    }
+    if (count < 1) return false;
+    int reported = number;
+    if (number < 0 || number == count - 1) {
+        reported = count - 1;
+        uint32_t n = uint32_t(count) - 1;
+        while (n > 0 && hdr.textures[n - 1].compressedSize == 0)
+            --n;
+        // A directory without entries cannot be loaded again, so the first entry stays, emptied.
+        if (n == 0) {
+            hdr.textures[0] = TextureEntry{};
+            n = 1;
+        }
+        hdr.textureCount = n;
+    } else {
+        hdr.textures[std::size_t(number)] = TextureEntry{};
+    }
+    if (!hdr.save(ui)) return false;
+    ui.message(format("The texture ID# %d has been deleted.", reported), "Texture Deleted",
+               Icon::Information);
+    return true;
+}
+
+} // namespace ns
