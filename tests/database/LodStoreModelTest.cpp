@@ -392,7 +392,9 @@ TEST_F(LodStoreModel, ReplacePutsTheFileInPlaceOfTheLoadedLod) {
     EXPECT_EQ(asked[0].title, "LOD Lengths Different");
     EXPECT_EQ(db.imageOf(4), readBytes(bigger));
     for (int k = 0; k < 10; ++k)
-        if (k != 4) EXPECT_EQ(db.imageOf(k), before[std::size_t(k)]) << k;
+        if (k != 4) {
+            EXPECT_EQ(db.imageOf(k), before[std::size_t(k)]) << k;
+        }
     EXPECT_EQ(ws.model.currentLod, -1);
     EXPECT_EQ(ws.model.externalPath, bigger.string());
     EXPECT_FALSE(ws.model.replaceMode);
