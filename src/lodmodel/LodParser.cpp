@@ -138,6 +138,11 @@ bool parse(const uint8_t* data, std::size_t size, const ParseLimits& limits, Ui&
         out.nodes.push_back(std::move(node));
     }
 
+    if (out.nodeCount() < count) {
+        ui.message("The LOD holds fewer nodes than its node count says.", kLodError, Icon::Error);
+        return false;
+    }
+
     auto toIndex = [&](int& link) {
         auto it = followed(link) ? indexOf.find(link) : indexOf.end();
         link = it == indexOf.end() ? -1 : it->second;

@@ -228,13 +228,21 @@ TEST(LodParser, NodeCountsBeyondTheBytesOrTheNodesPresentAreRefused) {
     EXPECT_FALSE(parseLodImage(image, {}, ui, m));
     EXPECT_EQ(ui.lastMessage().text, kMsgDataPastEnd);
 
-    // A count one below the nodes present, with the node area where it was.
+    // A count one below or above the nodes present, with the node area where it was.
     image = s.image;
     image.erase(image.begin() + 4, image.begin() + 8);
     setWord(image, 0, wordAt(s.image, 0) - 1);
-    ScriptedUi ui2;
-    EXPECT_FALSE(parseLodImage(image, {}, ui2, m));
-    EXPECT_EQ(ui2.lastMessage().text, "The LOD holds more nodes than its node count says.");
+    ScriptedUi below;
+    EXPECT_FALSE(parseLodImage(image, {}, below, m));
+    EXPECT_EQ(below.lastMessage().text, "The LOD holds more nodes than its node count says.");
+
+    image = s.image;
+    image.insert(image.begin() + 4, {2, 0, 0, 0});
+    setWord(image, 0, wordAt(s.image, 0) + 1);
+    ScriptedUi above;
+    EXPECT_FALSE(parseLodImage(image, {}, above, m));
+    EXPECT_EQ(above.lastMessage().text, "The LOD holds fewer nodes than its node count says.");
+    EXPECT_TRUE(m.empty());
 }
 
 TEST(LodParser, TruncatedImagesFailAtEveryLength) {
@@ -250,10 +258,19 @@ TEST(LodParser, TruncatedImagesFailAtEveryLength) {
 
 TEST(LodParser, LinksAtOrBeyondTheLimitAreNotFollowed) {
     Sample s = sample();
-    setWord(s.image, s.at(4, 4), 24000000); // the LP's sibling, the CP, is lost
+    setWord(s.image, s.at(4, 4), 24000000); // the LP's sibling, the CP, is no longer reached
+    std::vector<uint8_t> image = s.image;
     ScriptedUi ui;
     LodModel m;
-    ASSERT_TRUE(parseLodImage(s.image, {}, ui, m));
+    EXPECT_FALSE(parseLodImage(image, {}, ui, m));
+    EXPECT_EQ(ui.lastMessage().text, "The LOD holds fewer nodes than its node count says.");
+
+    // Without the CP's tag the image is consistent again.
+    image.erase(image.begin() + 4 * 6, image.begin() + 4 * 7);
+    setWord(image, 0, 5);
+    ScriptedUi ui2;
+    ASSERT_TRUE(parseLodImage(image, {}, ui2, m));
+    EXPECT_TRUE(ui2.calls.empty());
     EXPECT_EQ(m.nodeCount(), 5);
     EXPECT_EQ(m.nodes[4].chPtr, -1);
 }
