@@ -61,7 +61,7 @@ bool writeBeside(const std::filesystem::path& target, const std::vector<uint8_t>
 // header with the new directory in place. The directory in memory changes only on success.
 bool compact(Workspace& ws, Ui& ui, const std::vector<bool>& used) {
     HdrFile& hdr = ws.hdr;
-    auto lodPath = lodFilePath(ws);
+    auto lodPath = koreaObjLodPath(ws);
     auto packedPath = besidePath(lodPath);
     std::vector<LodRecord> oldLods(hdr.lods.begin(), hdr.lods.begin() + used.size());
     auto fail = [&](const std::string& what) {
@@ -125,7 +125,7 @@ bool checkKoreaObjLod(Workspace& ws, Ui& ui, LodCheckMode mode, LodCheckReport* 
                    kTitle, Icon::Error);
         return false;
     }
-    auto lodPath = lodFilePath(ws);
+    auto lodPath = koreaObjLodPath(ws);
     int64_t fileSize = fileExists(lodPath) ? fileSizeOf(lodPath) : -1;
     if (fileSize < 0) {
         ui.message("KoreaObj.lod could not be opened (" + lodPath.string() + ").", "File Error", Icon::Error);

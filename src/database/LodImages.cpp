@@ -48,7 +48,7 @@ void CopyProgress::copied(uint64_t bytes) {
 
 } // namespace lodstore
 
-std::filesystem::path lodFilePath(const Workspace& ws) {
+std::filesystem::path koreaObjLodPath(const Workspace& ws) {
     return ws.settings.gameFile("KoreaObj.lod");
 }
 
@@ -59,7 +59,7 @@ bool readLodImage(const Workspace& ws, int n, Ui& ui, std::vector<uint8_t>& imag
         return false;
     }
     const LodRecord& rec = ws.hdr.lods[static_cast<std::size_t>(n)];
-    auto path = lodFilePath(ws);
+    auto path = koreaObjLodPath(ws);
     BinaryFile f(path, BinaryFile::Mode::Read);
     if (!f.isOpen()) {
         ui.message("KoreaObj.lod could not be opened (" + path.string() + ").", "File Error", Icon::Error);
@@ -173,7 +173,7 @@ AppendResult appendImage(Workspace& ws, Ui& ui, AppendMode mode, const std::file
                    "Append LOD", Icon::Warning);
         return result;
     }
-    auto lodPath = lodFilePath(ws);
+    auto lodPath = koreaObjLodPath(ws);
     BinaryFile f(lodPath, BinaryFile::Mode::Update);
     if (!f.isOpen()) {
         ui.message("KoreaObj.lod could not be opened (" + lodPath.string() + ").", "File Error", Icon::Error);

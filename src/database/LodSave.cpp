@@ -86,7 +86,7 @@ Plan planSave(const HdrFile& hdr, uint32_t n, uint64_t size) {
 bool moveFollowing(Workspace& ws, Ui& ui, uint32_t n, const std::vector<uint8_t>& image, const Plan& plan,
                    BinaryFile& lod) {
     HdrFile& hdr = ws.hdr;
-    auto lodPath = lodFilePath(ws);
+    auto lodPath = koreaObjLodPath(ws);
     std::filesystem::path scratch = lodPath;
     scratch += ".move";
     auto bar = ui.progress(0);
@@ -149,7 +149,7 @@ bool saveIntoKoreaObj(Workspace& ws, Ui& ui, int n, const std::vector<uint8_t>& 
         ui.ask("The length of the replacement LOD is greater than the original.\nDo you wish to continue?",
                "LOD Lengths Different", Icon::Question, Buttons::YesNo) != Answer::Yes)
         return false;
-    auto lodPath = lodFilePath(ws);
+    auto lodPath = koreaObjLodPath(ws);
     BinaryFile lod(lodPath, BinaryFile::Mode::Update);
     if (!lod.isOpen()) {
         ui.message("KoreaObj.lod could not be opened (" + lodPath.string() + ").", "File Error", Icon::Error);

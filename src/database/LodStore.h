@@ -37,7 +37,7 @@ struct LodStoreState {
 // ---- Raw images (no parsing) ----
 
 // KoreaObj.lod of the objects folder.
-std::filesystem::path lodFilePath(const Workspace& ws);
+std::filesystem::path koreaObjLodPath(const Workspace& ws);
 // The bytes of LOD n from KoreaObj.lod. Shows a message and returns false when the number is outside the
 // directory, the file cannot be read, or the entry points beyond the end of the file.
 bool readLodImage(const Workspace& ws, int n, Ui& ui, std::vector<uint8_t>& image);

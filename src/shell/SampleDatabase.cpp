@@ -1,6 +1,8 @@
 #include "shell/SampleDatabase.h"
 
 #include "platform/FileSystem.h"
+#include "shell/SampleClasses.h"
+#include "shell/SampleLods.h"
 #include "shell/Workspace.h"
 
 #include <cmath>
@@ -114,6 +116,8 @@ bool makeSampleDatabase(const std::filesystem::path& dir, Ui& ui) {
     }
 
     // Later steps of the sample add their content here.
+    if (!addSampleLods(ws, ui) || !addSampleClasses(ws, ui))
+        return false;
 
     return ws.hdr.save(ui);
 }

@@ -1,0 +1,105 @@
+#include "shell/SampleClasses.h"
+
+#include "database/ClassTable.h"
+#include "platform/BinaryIo.h"
+#include "platform/FileSystem.h"
+#include "shell/Workspace.h"
+
+#include <array>
+#include <map>
+
+namespace ns {
+
+namespace {
+
+struct SampleClass {
+    std::array<uint8_t, 6> codes; // domain, class, type, subtype, specific, mode
+    std::array<uint16_t, 7> parents;
+    uint8_t fileType;
+    uint32_t record;
+    float bubble;
+};
+
+// Parents 1 box, 2 wheel, 3 DOF model, 4 switch model (see the sample LODs).
+const SampleClass kClasses[] = {
+    {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}, FileTypeUnknown, 0, 0},
+    {{3, 2, 1, 1, 1, 0}, {1, 1, 1, 1, 0, 0, 0}, FileTypeFeature, 0, 60000},
+    {{1, 5, 2, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}, FileTypeNone, 0, 0},
+    {{3, 4, 1, 2, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, FileTypeObjective, 0, 120000},
+    {{3, 6, 2, 3, 1, 0}, {4, 0, 0, 0, 0, 0, 0}, FileTypeUnit, 0, 80000},
+    {{3, 7, 3, 1, 2, 0}, {4, 4, 1, 1, 0, 0, 0}, FileTypeVehicle, 0, 90000},
+    {{3, 7, 3, 4, 1, 0}, {2, 0, 0, 0, 0, 0, 0}, FileTypeVehicle, 1, 90000},
+    {{2, 8, 4, 1, 1, 3}, {3, 3, 3, 0, 0, 0, 0}, FileTypeWeapon, 0, 150000},
+    {{2, 7, 1, 2, 3, 2}, {4, 0, 3, 0, 3, 3, 3}, FileTypeVehicle, 2, 150000},
+};
+
+// Names by File Type, in record order; the third vehicle fills its 15-byte field.
+const std::map<int, std::vector<std::string>> kNames = {
+    {FileTypeFeature, {"Sample Crate"}},
+    {FileTypeObjective, {"Sample Airbase"}},
+    {FileTypeUnit, {"Sample Battalion"}},
+    {FileTypeVehicle, {"Sample Truck", "Wheel Test Rig", "M113 Carrier XL"}},
+    {FileTypeWeapon, {"Sample Rocket"}},
+};
+
+std::vector<uint8_t> classTableBytes() {
+    ByteWriter w;
+    int count = static_cast<int>(std::size(kClasses));
+    w.u16(static_cast<uint32_t>(count));
+    for (int k = 0; k < count; ++k) {
+        const SampleClass& c = kClasses[k];
+        std::size_t at = 2 + std::size_t(kClassRecordSize) * std::size_t(k);
+        w.seek(at);
+        w.u16(static_cast<uint32_t>(k)); // the game's own id fields, not read by the editor
+        w.seek(at + kClassCodesOffset);
+        for (uint8_t code : c.codes)
+            w.u8(code);
+        w.seek(at + kClassBubbleOffset);
+        w.f32(c.bubble);
+        w.seek(at + kClassParentsOffset);
+        for (uint16_t p : c.parents)
+            w.u16(p);
+        w.u16(0); // alternate index
+        w.u8(c.fileType);
+        w.u32(c.record);
+    }
+    return w.take();
+}
+
+std::vector<uint8_t> classDataBytes(int fileType) {
+    ClassDataLayout layout = classDataLayout(fileType);
+    const std::vector<std::string>& names = kNames.at(fileType);
+    std::vector<uint8_t> bytes(2 + std::size_t(layout.recordSize) * names.size(), 0);
+    bytes[0] = static_cast<uint8_t>(names.size());
+    for (std::size_t j = 0; j < names.size(); ++j) {
+        std::size_t at = 2 + std::size_t(layout.recordSize) * j;
+        for (std::size_t i = 0; i < names[j].size() && i < std::size_t(layout.nameLength); ++i)
+            bytes[at + std::size_t(layout.nameOffset) + i] = static_cast<uint8_t>(names[j][i]);
+        if (fileType == FileTypeObjective) bytes[at + 24] = 20; // Deagg distance, miles
+        if (fileType == FileTypeVehicle) {
+            const char nctr[] = "TRK";
+            for (std::size_t i = 0; i < 3; ++i)
+                bytes[at + 23 + i] = static_cast<uint8_t>(nctr[i]);
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+bool addSampleClasses(Workspace& ws, Ui& ui) {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {{"Falcon4.ct", classTableBytes()}};
+    for (int type : {FileTypeFeature, FileTypeObjective, FileTypeUnit, FileTypeVehicle, FileTypeWeapon})
+        files.emplace_back(classDataLayout(type).fileName, classDataBytes(type));
+    files.emplace_back("Falcon4tree.ocd", classDataBytes(FileTypeObjective));
+    for (const auto& [name, bytes] : files) {
+        auto path = ws.settings.gameFile(name);
+        if (!writeFileAtomic(path, bytes)) {
+            ui.message("Could not write " + path.string() + ".", "Error", Icon::Error);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace ns
