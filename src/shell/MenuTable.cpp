@@ -159,6 +159,20 @@ const MenuItem* findMenuItem(int id) {
     return nullptr;
 }
 
+bool commandBuilt(int id) {
+    switch (id) {
+    case cmd::OpenLodEditor:
+    case cmd::OpenParentView:
+    case cmd::OpenObjectiveEditor:
+    case cmd::SaveObjectiveExport:
+        return false;
+    default:
+        break;
+    }
+    const MenuItem* m = findMenuItem(id);
+    return m == nullptr || m->available;
+}
+
 std::vector<int> groupItems(MenuGroup group) {
     std::vector<int> ids;
     for (const MenuPopup& popup : buildMenu(true))

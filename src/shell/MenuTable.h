@@ -33,6 +33,9 @@ std::vector<MenuPopup> menuBar(bool developerMenu);
 // The item of a command number in the developer menu (the larger one); nullptr when none.
 const MenuItem* findMenuItem(int id);
 
+// Whether a command (menu or internal) does its work in this build; the others are greyed.
+bool commandBuilt(int id);
+
 // The ids of a group's items, in menu order.
 std::vector<int> groupItems(MenuGroup group);
 

@@ -1,0 +1,83 @@
+// nodesmith: the editor of the Falcon 4 object database.
+#include "database/AppSettings.h"
+#include "platform/FileSystem.h"
+#include "platform/SettingsStore.h"
+#include "platform/qt/QtUi.h"
+#include "shell/Workspace.h"
+#include "shell/ui/MainWindow.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+const char* const kUsage =
+    "Usage: nodesmith [-hires | -qkdv] [--objects <folder>]\n"
+    "\n"
+    "Opens the editor of the Falcon 4 object database.\n"
+    "\n"
+    "  -hires              use the large dialogs (only while the preference is not yet stored)\n"
+    "  -qkdv               developer menu (\"Dev Utilities\") and install mode\n"
+    "  --objects <folder>  open that folder's KoreaObj.hdr instead of asking for it at start\n"
+    "                      (remembered as Paths\\FalconObjects, as the start-up dialog does)\n"
+    "  --help              show this text\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    std::optional<std::string> objects;
+    std::string switches;
+    QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        std::string a = args[i].toStdString();
+        if (a == "--help" || a == "-help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (a == "--objects") {
+            if (i + 1 >= args.size()) {
+                std::fputs("nodesmith: --objects needs a folder\n", stderr);
+                return 2;
+            }
+            objects = args[++i].toStdString();
+            continue;
+        }
+        switches += (switches.empty() ? "" : " ") + a;
+    }
+
+    std::optional<std::string> header;
+    if (objects) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(*objects, ec)) {
+            std::fprintf(stderr, "nodesmith: %s is not a folder\n", objects->c_str());
+            return 2;
+        }
+        auto path = ns::findGameFile(std::filesystem::absolute(*objects, ec), "KoreaObj.hdr");
+        if (!ns::fileExists(path)) {
+            std::fprintf(stderr, "nodesmith: there is no KoreaObj.hdr in %s\n", objects->c_str());
+            return 2;
+        }
+        header = path.string();
+    }
+
+    if (!QGuiApplication::primaryScreen()) {
+        std::fputs("Nodesmith couldn't start!\n", stderr);
+        return 1;
+    }
+
+    ns::QtSettingsStore store;
+    ns::Workspace ws(store);
+    ns::parseCommandLine(ws.settings, switches);
+    ns::QtUi ui;
+    ns::MainWindow window(ws, ui);
+    ui.setParent(&window);
+    window.create(std::filesystem::current_path().string());
+    window.start(header);
+    return app.exec();
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The editor's one top-level window: it hosts one view at a time, sizes itself around it, and turns
+// menu commands (by number) into calls of the core.
+#include "shell/MenuTable.h"
+#include "shell/ShellState.h"
+#include "shell/ui/ShellHost.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+class QAction;
+
+namespace ns {
+
+struct Workspace;
+class FrontEndDlg;
+class LodDataDialog;
+class ViewerHelpDlg;
+
+class MainWindow : public QMainWindow, public ShellHost {
+    Q_OBJECT
+  public:
+    // The menu follows ws.settings.developerMenu, so the command line is parsed before this.
+    MainWindow(Workspace& ws, Ui& ui, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Window creation: the start folder (which holds Temp.lod) and the preferences.
+    void create(const std::string& startFolder);
+    // The start-up sequence: locate the object header (or take the one given), load it and open the
+    // browser; without a header the window shows only its menu.
+    void start(const std::optional<std::string>& headerPath = std::nullopt);
+
+    // ShellHost
+    Workspace& workspace() override { return ws_; }
+    ShellState& state() override { return state_; }
+    Ui& ui() override { return ui_; }
+    void command(int id, int param = 0) override;
+    ViewerLauncher viewerLauncher() override;
+    bool loadLod(int n) override;
+    int execDialog(QDialog& dialog) override;
+    bool viewExists(int view) const override;
+    bool exited() const override { return exited_; }
+
+    // For tests: how processes start and how modal dialogs run.
+    void setProcessStarter(ProcessStarter starter) { starter_ = std::move(starter); }
+    void setDialogRunner(std::function<int(QDialog&)> runner) { runDialog_ = std::move(runner); }
+
+    QAction* action(int id) const;
+    FrontEndDlg* frontEnd() const { return frontEnd_; }
+    LodDataDialog* lodDataView() const { return lodData_; }
+    QWidget* viewWidget(int view) const;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildMenus();
+    void updateActions();
+    void setGroup(MenuGroup group, bool enabled);
+    void switchViews();
+    void switchTo(int view);
+    void placeWindow();
+    void showLodData();
+    void afterModelChange(bool loaded);
+    void goTo();
+    void exitEditor();
+    void newModelCommand();
+    bool needsModel();
+    void refreshLodData();
+    bool runCommand(int id, int param);
+
+    Workspace& ws_;
+    Ui& ui_;
+    ShellState state_;
+    std::map<int, QAction*> actions_;
+    std::map<MenuGroup, bool> groupEnabled_;
+    QWidget* viewHost_ = nullptr;
+    FrontEndDlg* frontEnd_ = nullptr;
+    LodDataDialog* lodData_ = nullptr;
+    QPointer<ViewerHelpDlg> viewerHelp_;
+    ProcessStarter starter_;
+    std::function<int(QDialog&)> runDialog_;
+    bool exited_ = false;
+};
+
+} // namespace ns

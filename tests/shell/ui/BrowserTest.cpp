@@ -1,0 +1,183 @@
+#include "EditorFixture.h"
+
+#include "shell/Workspace.h"
+
+#include <QHeaderView>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace ns;
+using namespace ns::test;
+
+namespace {
+
+std::vector<int> cts(const std::vector<BrowserRow>& rows) {
+    std::vector<int> out;
+    for (const auto& r : rows)
+        out.push_back(r.ct);
+    return out;
+}
+
+std::vector<std::string> names(const std::vector<BrowserRow>& rows) {
+    std::vector<std::string> out;
+    for (const auto& r : rows)
+        out.push_back(r.name);
+    return out;
+}
+
+struct OpenBrowser : EditorFixture {
+    OpenBrowser() { window->start(header()); }
+    QString text(int id) { return browser().edit(id)->text(); }
+};
+
+} // namespace
+
+TEST(Browser, FilterButtonsListTheirClasses) {
+    OpenBrowser f;
+    struct Case {
+        int button;
+        std::vector<int> cts;
+    };
+    const Case cases[] = {{fe::Vehicles, {0, 5}},   {fe::Weapons, {1}},
+                          {fe::Objectives, {2, 7}}, {fe::Features, {3}},
+                          {fe::Units, {4}},         {fe::ViewAll, {0, 1, 2, 3, 4, 5, 6, 7}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        f.browser().filterButton(c.button)->click();
+        EXPECT_TRUE(f.browser().filterButton(c.button)->isChecked());
+        EXPECT_EQ(cts(f.browser().rows()), c.cts);
+    }
+}
+
+TEST(Browser, NameHeaderSortsAscendingThenDescending) {
+    OpenBrowser f;
+    QHeaderView* header = f.browser().list()->header();
+    Q_EMIT header->sectionClicked(1);
+    auto up = names(f.browser().rows());
+    EXPECT_EQ(up,
+              (std::vector<std::string>{"", "fcd 3", "ocd 2", "ocd 3", "ucd 0", "vcd 0", "vcd 1", "wcd 1"}));
+    Q_EMIT header->sectionClicked(1);
+    auto down = names(f.browser().rows());
+    EXPECT_EQ(down, std::vector<std::string>(up.rbegin(), up.rend()));
+    Q_EMIT header->sectionClicked(0);
+    EXPECT_EQ(cts(f.browser().rows()), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST(Browser, SelectingAClassShowsItsCodeNames) {
+    OpenBrowser f;
+    // The current class starts at 1.
+    EXPECT_EQ(f.window->state().currentCt, 1);
+    EXPECT_EQ(f.text(fe::Name), "wcd 1");
+    ASSERT_TRUE(f.browser().selectCt(2));
+    EXPECT_EQ(f.window->state().currentCt, 2);
+    EXPECT_EQ(f.text(fe::Name), "ocd 2");
+    EXPECT_EQ(f.text(fe::Domain), "2) Air");
+    EXPECT_EQ(f.text(fe::Class), "7) Vehicle");
+    EXPECT_EQ(f.text(fe::Type), "2");
+    EXPECT_EQ(f.text(fe::Subtype), "1");
+    EXPECT_EQ(f.text(fe::Specific), "0");
+    EXPECT_EQ(f.text(fe::Mode), "3) Viper");
+    EXPECT_EQ(f.text(fe::FileType), "3) Objective");
+    EXPECT_EQ(f.text(fe::AltIndex), "9");
+    EXPECT_EQ(f.text(fe::Record), "2");
+    EXPECT_EQ(f.browser().edit(fe::FirstSlotEdit)->text(), "2");
+    EXPECT_EQ(f.browser().edit(fe::FirstSlotEdit + 6)->text(), "0");
+    EXPECT_TRUE(f.browser().edit(fe::Name)->isReadOnly());
+    // The objective editor is not part of this build, so "Edit" stays grey even for an objective.
+    EXPECT_FALSE(f.browser().button(fe::Edit)->isEnabled());
+}
+
+TEST(Browser, DataUpdateChangesOnlyWhatWasTyped) {
+    OpenBrowser f;
+    ASSERT_TRUE(f.browser().selectCt(5));
+    auto before = readBytes(f.db.objects / "Falcon4.ct");
+    f.browser().edit(fe::Mode)->setText("1");
+    f.browser().button(fe::DataUpdate)->click();
+    auto after = readBytes(f.db.objects / "Falcon4.ct");
+    ASSERT_EQ(after.size(), before.size());
+    std::size_t mode = 2 + 81 * 5 + 13;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (i != mode) {
+            ASSERT_EQ(after[i], before[i]) << "byte " << i;
+        }
+    }
+    EXPECT_EQ(after[mode], 1);
+    EXPECT_EQ(f.text(fe::Mode), "1) Crimson");
+    EXPECT_TRUE(f.ui.messages().empty());
+}
+
+TEST(Browser, DataUpdateRefusesAFieldThatIsNotANumber) {
+    OpenBrowser f;
+    auto before = readBytes(f.db.objects / "Falcon4.ct");
+    f.browser().edit(fe::Type)->setText("tank");
+    f.browser().button(fe::DataUpdate)->click();
+    EXPECT_EQ(f.ui.lastMessage().text, "Type must be a number from 0 to 255.");
+    EXPECT_EQ(f.ui.lastMessage().icon, Icon::Warning);
+    EXPECT_EQ(readBytes(f.db.objects / "Falcon4.ct"), before);
+}
+
+TEST(Browser, ParentUpdateWritesTheFourteenParentBytes) {
+    OpenBrowser f;
+    ASSERT_TRUE(f.browser().selectCt(3));
+    auto before = readBytes(f.db.objects / "Falcon4.ct");
+    for (int s = 0; s < 7; ++s)
+        f.browser().edit(fe::FirstSlotEdit + s)->setText(QString::number(100 + s));
+    f.browser().edit(fe::AltIndex)->setText("77"); // not the parents' business
+    f.browser().button(fe::ParentUpdate)->click();
+    auto after = readBytes(f.db.objects / "Falcon4.ct");
+    std::size_t first = 2 + 81 * 3 + 60;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (i < first || i >= first + 14) {
+            ASSERT_EQ(after[i], before[i]) << "byte " << i;
+        }
+    }
+    for (int s = 0; s < 7; ++s)
+        EXPECT_EQ(after[first + 2 * std::size_t(s)], 100 + s);
+    EXPECT_EQ(f.db.ws.classes.entries[3].altIndex, 9);
+}
+
+TEST(Browser, ViewerButtonStartsTheNormalParentsFirstLod) {
+    OpenBrowser f;
+    std::string viewer = (f.db.root / "vistra").string();
+    writeBytes(viewer, {0});
+    f.db.store.write("Paths", "ModelViewer", viewer);
+    ASSERT_TRUE(f.browser().selectCt(3)); // Normal parent 3, whose LOD1 is LOD 4
+    f.browser().button(fe::Viewer)->click();
+    ASSERT_EQ(f.started.size(), 1u);
+    EXPECT_EQ(f.started[0].program, viewer);
+    EXPECT_EQ(f.started[0].arguments, std::vector<std::string>{"4"});
+    EXPECT_EQ(f.started[0].workingFolder, f.db.ws.settings.objectsFolder);
+
+    // Parent 0 means no model: a beep and nothing started.
+    ASSERT_TRUE(f.browser().selectCt(4));
+    f.browser().button(fe::Viewer)->click();
+    EXPECT_EQ(f.started.size(), 1u);
+    EXPECT_EQ(f.ui.ofKind(UiCall::Kind::Beep).size(), 1u);
+}
+
+TEST(Browser, ButtonsOfViewsNotBuiltAreGrey) {
+    OpenBrowser f;
+    for (int s = 0; s < 7; ++s)
+        EXPECT_FALSE(f.browser().button(fe::FirstSlotButton + s)->isEnabled());
+    EXPECT_FALSE(f.browser().button(fe::ViewLodTex)->isEnabled());
+    EXPECT_FALSE(f.browser().button(fe::LoadExport)->isEnabled());
+    EXPECT_FALSE(f.browser().button(fe::SetupWizard)->isEnabled());
+    for (int id : {fe::OpenLod, fe::SelectLod, fe::GoTo, fe::AppendTex, fe::Viewer, fe::ExitNs})
+        EXPECT_TRUE(f.browser().button(id)->isEnabled()) << id;
+    EXPECT_EQ(f.browser().button(fe::FirstSlotButton + 5)->text(), "Right Destoyed");
+}
+
+TEST(Browser, DeveloperSetupWizardTogglesInstallMode) {
+    EditorFixture f(true);
+    f.window->start(f.header());
+    QPushButton* wizard = f.browser().button(fe::SetupWizard);
+    ASSERT_TRUE(wizard->isEnabled());
+    wizard->click();
+    EXPECT_EQ(wizard->text(), "Install Mode");
+    EXPECT_TRUE(f.window->state().installMode);
+    wizard->click();
+    EXPECT_EQ(wizard->text(), "Setup Wizard");
+    EXPECT_FALSE(f.window->state().installMode);
+}

@@ -1,0 +1,133 @@
+#include "EditorFixture.h"
+
+#include "shell/SampleDatabase.h"
+#include "shell/Workspace.h"
+
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+using namespace ns;
+using namespace ns::test;
+
+TEST(Startup, ObjectsOptionOpensTheBrowserWithoutAsking) {
+    EditorFixture f;
+    f.db.store.values.clear();
+    f.window->start(f.header());
+    EXPECT_TRUE(f.ui.ofKind(UiCall::Kind::ChooseFile).empty());
+    EXPECT_EQ(f.db.store.read("Paths", "FalconObjects"), withTrailingSeparator(f.db.objects.string()));
+    EXPECT_EQ(f.view(), ViewParentSelection);
+    EXPECT_EQ(f.title(), "LOD Parent Selection");
+    EXPECT_FALSE(f.window->state().noHeader);
+    EXPECT_EQ(f.browser().rows().size(), 8u);
+    EXPECT_TRUE(f.browser().isVisible());
+    EXPECT_EQ(f.db.ws.hdr.lodCount, 5u);
+    // Parent selection greys the model-file and editing groups and the parent export.
+    EXPECT_FALSE(f.enabled(cmd::SaveModel));
+    EXPECT_FALSE(f.enabled(cmd::CutNode));
+    EXPECT_FALSE(f.enabled(cmd::WriteF4pParent));
+    EXPECT_TRUE(f.enabled(cmd::SelectModel));
+    EXPECT_TRUE(f.enabled(cmd::ShowLastIndices));
+    EXPECT_TRUE(f.ui.messages().empty());
+}
+
+TEST(Startup, TheHeaderDialogIsAskedWhenNoFolderIsGiven) {
+    EditorFixture f;
+    f.ui.file(f.header());
+    f.window->start();
+    auto asked = f.ui.ofKind(UiCall::Kind::ChooseFile);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].file.title, "Open Falcon 4 Object Header File");
+    EXPECT_EQ(asked[0].file.presetName, "KoreaObj.hdr");
+    EXPECT_EQ(f.view(), ViewParentSelection);
+    EXPECT_EQ(f.db.ws.settings.objectsFolder, withTrailingSeparator(f.db.objects.string()));
+}
+
+TEST(Startup, CancelledHeaderLeavesTheMenuOnly) {
+    EditorFixture f;
+    f.ui.cancelFile();
+    f.window->start();
+    EXPECT_TRUE(f.window->state().noHeader);
+    EXPECT_EQ(f.view(), ViewNone);
+    EXPECT_EQ(f.window->frontEnd(), nullptr);
+    EXPECT_EQ(f.window->size(), QSize(300, 300));
+    EXPECT_EQ(f.window->pos(), QPoint(100, 100));
+    EXPECT_TRUE(f.window->menuBar()->isVisible());
+    for (int id :
+         {cmd::SelectModel, cmd::OpenModelFile, cmd::ShowLastIndices, cmd::AppendParent, cmd::ViewerByLod})
+        EXPECT_FALSE(f.enabled(id)) << id;
+    for (int id : {cmd::Exit, cmd::About, cmd::HiResDisplay, cmd::MinSearchArea, cmd::ViewerCommands})
+        EXPECT_TRUE(f.enabled(id)) << id;
+    // Sent by number anyway, a header command refuses with a message.
+    f.window->command(cmd::ShowLastIndices);
+    ASSERT_EQ(f.ui.messages().size(), 1u);
+    EXPECT_EQ(f.ui.lastMessage().icon, Icon::Warning);
+    EXPECT_EQ(
+        f.ui.lastMessage().text,
+        "No object header is loaded.\nStart Nodesmith again and choose KoreaObj.hdr to use this command.");
+}
+
+TEST(Startup, AnUnreadableHeaderRunsWithoutOne) {
+    EditorFixture f;
+    f.window->start((f.db.objects / "missing.hdr").string());
+    EXPECT_TRUE(f.window->state().noHeader);
+    EXPECT_EQ(f.ui.lastMessage().title, "Error");
+}
+
+TEST(Startup, WrittenSampleDatabaseListsEveryClass) {
+    app();
+    TempDir dir;
+    ScriptedUi quiet;
+    ASSERT_TRUE(makeSampleDatabase(dir / "objects", quiet));
+    MemorySettingsStore store;
+    Workspace ws(store);
+    ScriptedUi ui;
+    MainWindow window(ws, ui);
+    window.create(dir.folder());
+    window.start((dir / "objects" / "KoreaObj.hdr").string());
+    ASSERT_NE(window.frontEnd(), nullptr);
+    EXPECT_GT(ws.classes.count(), 6); // the sample has classes of every File Type
+    EXPECT_EQ(static_cast<int>(window.frontEnd()->rows().size()), ws.classes.count());
+    EXPECT_TRUE(ui.messages().empty()) << ui.lastMessage().text;
+}
+
+TEST(Menus, DeveloperMenuAndPreferences) {
+    EditorFixture plain;
+    plain.window->start(plain.header());
+    EXPECT_EQ(plain.window->action(cmd::ReloadHeader), nullptr);
+
+    EditorFixture f(true);
+    f.window->start(f.header());
+    QStringList captions;
+    for (QAction* a : f.window->menuBar()->actions())
+        captions << a->text();
+    EXPECT_TRUE(captions.contains("Dev Utilities"));
+    EXPECT_TRUE(captions.contains("&Find Node..."));
+    EXPECT_FALSE(f.enabled(cmd::InstallModel));
+    EXPECT_TRUE(f.enabled(cmd::ReloadHeader));
+    // Commands whose work is not in this build are grey.
+    EXPECT_FALSE(f.enabled(cmd::Import3ds));
+    EXPECT_FALSE(f.enabled(cmd::VerifyModel));
+
+    QAction* hiRes = f.window->action(cmd::HiResDisplay);
+    EXPECT_FALSE(hiRes->isChecked());
+    hiRes->trigger();
+    EXPECT_TRUE(hiRes->isChecked());
+    EXPECT_EQ(f.db.store.read("Preferences", "HiRes"), "1");
+    f.ui.number(kNumberCancelled);
+    f.window->command(cmd::MinSearchArea);
+    EXPECT_EQ(f.db.store.read("Preferences", "MinSearchArea"), "2");
+    f.window->action(cmd::UseTreeFiles)->trigger();
+    EXPECT_TRUE(f.db.ws.settings.useTreeFiles);
+    EXPECT_TRUE(f.window->action(cmd::UseTreeFiles)->isChecked());
+}
+
+TEST(Menus, HeaderCommandsWork) {
+    EditorFixture f;
+    f.window->start(f.header());
+    f.window->command(cmd::ShowLastIndices);
+    EXPECT_EQ(f.ui.lastMessage().title, "Last Indices");
+    f.window->action(cmd::AppendParent)->trigger();
+    EXPECT_EQ(f.db.ws.hdr.parentCount, 5u);
+    EXPECT_EQ(f.ui.lastMessage().text, "The Parent ID# 4 has been appended.");
+}
