@@ -75,25 +75,36 @@ bool compact(Workspace& ws, Ui& ui, const std::vector<bool>& used) {
     };
     {
         auto bar = ui.progress(0);
-        bar->setRange(0, static_cast<int>(used.size()));
+        if (bar) bar->setRange(0, static_cast<int>(used.size()));
         BinaryFile in(lodPath, BinaryFile::Mode::Read);
         BinaryFile out(packedPath, BinaryFile::Mode::Create);
         if (!in.isOpen()) return fail(lodPath.string() + " could not be opened.");
         if (!out.isOpen()) return fail(packedPath.string() + " could not be created.");
-        uint64_t at = 0;
+        // Images that lie back to back in the old file are copied as one run.
+        uint64_t at = 0, runFrom = 0, runLength = 0;
+        auto flush = [&] {
+            bool ok = lodstore::copyBytes(in, runFrom, runLength, out);
+            runLength = 0;
+            return ok;
+        };
         for (std::size_t i = 0; i < used.size(); ++i) {
-            bar->setPosition(static_cast<int>(i));
+            if (bar) bar->setPosition(static_cast<int>(i));
             LodRecord& rec = hdr.lods[i];
             if (!used[i]) {
                 rec.fileOffset = 0;
                 rec.byteSize = 0;
                 continue;
             }
-            if (!lodstore::copyBytes(in, rec.fileOffset, rec.byteSize, out))
-                return fail(format("LOD# %d could not be copied.", static_cast<int>(i)));
+            if (rec.byteSize != 0) {
+                if (runLength != 0 && rec.fileOffset != runFrom + runLength && !flush())
+                    return fail("KoreaObj.lod could not be read completely.");
+                if (runLength == 0) runFrom = rec.fileOffset;
+                runLength += rec.byteSize;
+            }
             rec.fileOffset = static_cast<uint32_t>(at);
             at += rec.byteSize;
         }
+        if (runLength != 0 && !flush()) return fail("KoreaObj.lod could not be read completely.");
         if (!out.close()) return fail(packedPath.string() + " could not be written.");
     }
     if (!writeBeside(hdr.path, hdr.save()))
