@@ -1,0 +1,18 @@
+#include "cli/CmdTexDatabase.h"
+#include "database/Palettes.h"
+
+namespace ns::cli {
+namespace {
+
+int run(const Args& args, ConsoleUi& ui) {
+    if (args.positional.size() != 1) return usageError(registry().at("palette-check"));
+    return withTexDatabase(args.positional[0], ui, [&](Workspace& ws) {
+        CheckPalettes(ws, ui);
+        return kExitOk;
+    });
+}
+
+Register reg({"palette-check", "<dir>", "count the palettes no texture uses", {}, {}, run});
+
+} // namespace
+} // namespace ns::cli

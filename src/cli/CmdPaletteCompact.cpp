@@ -1,0 +1,17 @@
+#include "cli/CmdTexDatabase.h"
+#include "database/Palettes.h"
+
+namespace ns::cli {
+namespace {
+
+int run(const Args& args, ConsoleUi& ui) {
+    if (args.positional.size() != 1) return usageError(registry().at("palette-compact"));
+    return withTexDatabase(args.positional[0], ui,
+                           [&](Workspace& ws) { return CompactPalettes(ws, ui) ? kExitOk : kExitFailed; });
+}
+
+Register reg(
+    {"palette-compact", "<dir>", "remove the palettes no texture uses and renumber the rest", {}, {}, run});
+
+} // namespace
+} // namespace ns::cli

@@ -1,0 +1,23 @@
+#include "cli/CmdTexDatabase.h"
+#include "database/TextureStore.h"
+
+#include <cstdio>
+
+namespace ns::cli {
+namespace {
+
+int run(const Args& args, ConsoleUi& ui) {
+    if (args.positional.size() != 1) return usageError(registry().at("tex-check"));
+    return withTexDatabase(args.positional[0], ui, [&](Workspace& ws) {
+        int bad = CheckBadTextures(ws, ui);
+        if (bad < 0) return kExitFailed;
+        std::printf("%d bad textures\n", bad);
+        return kExitOk;
+    });
+}
+
+Register reg(
+    {"tex-check", "<dir>", "check every texture of KoreaObj.tex; report in BadTextures.txt", {}, {}, run});
+
+} // namespace
+} // namespace ns::cli

@@ -1,0 +1,23 @@
+#include "cli/CmdTexDatabase.h"
+#include "database/TextureStore.h"
+
+namespace ns::cli {
+namespace {
+
+int run(const Args& args, ConsoleUi& ui) {
+    if (args.positional.size() != 1) return usageError(registry().at("tex-compact"));
+    return withTexDatabase(args.positional[0], ui, [&](Workspace& ws) {
+        int mode = args.has("--check") ? kCompactCheckOnly : kCompactWithMessages;
+        return CompactTextureFile(ws, ui, mode) ? kExitOk : kExitFailed;
+    });
+}
+
+Register reg({"tex-compact",
+              "<dir> [--check]",
+              "remove ghost bytes from KoreaObj.tex (--check only looks)",
+              {},
+              {"--check"},
+              run});
+
+} // namespace
+} // namespace ns::cli

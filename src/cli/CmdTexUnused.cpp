@@ -1,0 +1,23 @@
+#include "cli/CmdTexDatabase.h"
+#include "database/TextureStore.h"
+
+#include <cstdio>
+
+namespace ns::cli {
+namespace {
+
+int run(const Args& args, ConsoleUi& ui) {
+    if (args.positional.size() != 1) return usageError(registry().at("tex-unused"));
+    return withTexDatabase(args.positional[0], ui, [&](Workspace& ws) {
+        int unused = FindUnusedTextures(ws, ui, true);
+        if (unused < 0) return kExitFailed;
+        std::printf("%d unused textures\n", unused);
+        return kExitOk;
+    });
+}
+
+Register
+    reg({"tex-unused", "<dir>", "list the textures no LOD uses; report in UnusedTextures.txt", {}, {}, run});
+
+} // namespace
+} // namespace ns::cli
