@@ -95,8 +95,9 @@ int run(const Args& args, ConsoleUi& ui) {
         const NodeRecord& n = model.nodes[i];
         std::printf("%-24s offset %-8d owners %d/%d  ch %d", n.label.c_str(), n.offset, n.tableOwner,
                     n.normalOwner, n.chPtr);
-        if (isTableOwner(n.kind()))
-            std::printf("  nx %d  vectors %zu normals %zu", n.nxPtr, n.vectors.size(), n.normals.size());
+        if (isTableOwner(n.kind())) std::printf("  nx %d  vectors %zu", n.nxPtr, n.vectors.size());
+        if (isTableOwner(n.kind()) && n.kind() != NodeKind::Special)
+            std::printf(" normals %zu", n.normals.size());
         if (n.kind() == NodeKind::Root) std::printf(" textures %zu", n.textures.size());
         if (n.kind() == NodeKind::Split) std::printf("  front %d back %d", n.frontPtr, n.backPtr);
         if (n.kind() == NodeKind::Switch)
