@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,19 +28,35 @@ const char* const kUsage =
     "                      (remembered as Paths\\FalconObjects, as the start-up dialog does)\n"
     "  --help              show this text\n";
 
+// Without a window system Qt would abort in its constructor; say so plainly instead.
+bool windowSystemAvailable() {
+#if defined(__linux__)
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
+#else
+    return true;
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    if (!windowSystemAvailable()) {
+        std::fputs("Nodesmith couldn't start! No display was found (DISPLAY is not set).\n", stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     std::optional<std::string> objects;
     std::string switches;
     QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         std::string a = args[i].toStdString();
-        if (a == "--help" || a == "-help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
         if (a == "--objects") {
             if (i + 1 >= args.size()) {
                 std::fputs("nodesmith: --objects needs a folder\n", stderr);

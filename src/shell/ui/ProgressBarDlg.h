@@ -15,7 +15,6 @@ class ProgressBarDlg : public QDialog {
     explicit ProgressBarDlg(int mode, QWidget* parent = nullptr);
     QProgressBar* bar() const { return bar_; }
 
-  protected:
     void reject() override {} // Cancel does nothing; the owner closes the window
 
   private:

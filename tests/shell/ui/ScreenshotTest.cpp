@@ -1,0 +1,68 @@
+#include "EditorFixture.h"
+
+#include "shell/SampleDatabase.h"
+#include "shell/Workspace.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace ns;
+using namespace ns::test;
+
+namespace {
+
+// Every listed name and every field's text fits its column or edit without being cut.
+void expectReadable(FrontEndDlg& browser) {
+    QTreeWidget* list = browser.list();
+    QFontMetrics metrics(list->font());
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        EXPECT_LE(metrics.horizontalAdvance(item->text(1)) + 8, list->columnWidth(1))
+            << item->text(1).toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(item->text(0)) + 8, list->columnWidth(0));
+    }
+    EXPECT_LE(metrics.horizontalAdvance(list->headerItem()->text(0)) + 16, list->columnWidth(0));
+    for (int id : {fe::Name, fe::Domain, fe::Class, fe::Mode, fe::FileType}) {
+        QLineEdit* e = browser.edit(id);
+        EXPECT_LE(QFontMetrics(e->font()).horizontalAdvance(e->text()) + 8, e->width())
+            << e->text().toStdString();
+    }
+}
+
+} // namespace
+
+TEST(Screenshot, MainWindowOnTheSampleDatabase) {
+    app();
+    TempDir dir;
+    ScriptedUi quiet;
+    ASSERT_TRUE(makeSampleDatabase(dir / "objects", quiet));
+    MemorySettingsStore store;
+    Workspace ws(store);
+    ScriptedUi ui;
+    MainWindow window(ws, ui);
+    window.create(dir.folder());
+    window.start((dir / "objects" / "KoreaObj.hdr").string());
+    ASSERT_NE(window.frontEnd(), nullptr);
+    // A class whose codes all have names, so the fields show them.
+    for (const BrowserRow& row : window.frontEnd()->rows())
+        if (ws.classes.entries[std::size_t(row.ct)].fileType == FileTypeVehicle) {
+            window.frontEnd()->selectCt(row.ct);
+            break;
+        }
+    QApplication::processEvents();
+    expectReadable(*window.frontEnd());
+
+    QImage shot = window.grab().toImage();
+    EXPECT_EQ(shot.size(), window.size() * shot.devicePixelRatio());
+    std::string file = std::string(NODESMITH_BUILD_DIR) + "/nodesmith-main-window.png";
+    EXPECT_TRUE(shot.save(QString::fromStdString(file)));
+
+    ui.lodNumbers.push_back(1);
+    window.command(cmd::SelectModel);
+    ASSERT_EQ(window.state().currentView, ViewLodData);
+    QApplication::processEvents();
+    std::string lodFile = std::string(NODESMITH_BUILD_DIR) + "/nodesmith-lod-data.png";
+    EXPECT_TRUE(window.grab().toImage().save(QString::fromStdString(lodFile)));
+}

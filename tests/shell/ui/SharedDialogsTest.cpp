@@ -1,0 +1,184 @@
+#include "EditorFixture.h"
+
+#include "shell/ui/GetDataDlg.h"
+#include "shell/ui/GetLodNumberDlg.h"
+#include "shell/ui/HelpDialogs.h"
+#include "shell/ui/NewModelDlg.h"
+#include "shell/ui/ProgressBarDlg.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <gtest/gtest.h>
+
+using namespace ns;
+using namespace ns::test;
+
+namespace {
+
+void press(QDialog& d, QDialogButtonBox::StandardButton which) {
+    d.findChild<QDialogButtonBox*>()->button(which)->click();
+}
+
+} // namespace
+
+TEST(GetDataDlg, LabelPresetAndResultByMode) {
+    app();
+    struct Case {
+        int mode;
+        const char* preset;
+        const char* typed; // nullptr: keep the preset
+        const char* label;
+        int result;
+    };
+    const Case cases[] = {
+        {NumberMode::TextureOrLast, "-1", nullptr, "Texture #(-1 = last):", -1},
+        {NumberMode::Lod, "3", "12", "LOD #:", 12},
+        {NumberMode::Distance, "0.01", nullptr, "Distance (ft)", 10},
+        {NumberMode::Palette, "14", " 15 ", "Palette # (>13)", 15},
+        {40, "", "7", "Static", 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        GetDataDlg d({c.mode, c.preset});
+        EXPECT_EQ(d.windowTitle(), "Enter Data");
+        EXPECT_NE(d.findChild<QLabel*>(), nullptr);
+        EXPECT_EQ(d.findChild<QLabel*>()->text(), c.label);
+        EXPECT_EQ(d.edit()->text(), c.preset);
+        if (c.typed) d.edit()->setText(c.typed);
+        press(d, QDialogButtonBox::Ok);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.number(), c.result);
+    }
+}
+
+TEST(GetDataDlg, CancelGivesMinus99AndTextStaysOpen) {
+    app();
+    GetDataDlg d({NumberMode::TextureOrLast, "-1"});
+    d.show();
+    d.edit()->setText("last");
+    press(d, QDialogButtonBox::Ok);
+    EXPECT_TRUE(d.isVisible()); // not a number: the dialog stays
+    press(d, QDialogButtonBox::Cancel);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.number(), kNumberCancelled);
+}
+
+TEST(GetLodNumberDlg, StopsAboveTheLastLod) {
+    app();
+    GetLodNumberDlg d(3, 5);
+    EXPECT_EQ(d.windowTitle(), "Select LOD");
+    EXPECT_EQ(d.edit()->text(), "3");
+    EXPECT_EQ(d.edit()->selectedText(), "3");
+    bool sawMax = false;
+    for (QLabel* l : d.findChildren<QLabel*>())
+        sawMax = sawMax || l->text() == "4";
+    EXPECT_TRUE(sawMax);
+    d.show();
+    d.edit()->setText("5");
+    press(d, QDialogButtonBox::Ok);
+    EXPECT_TRUE(d.isVisible());
+    d.edit()->setText("4");
+    press(d, QDialogButtonBox::Ok);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.number(), 4);
+
+    GetLodNumberDlg cancelled(0, 5);
+    press(cancelled, QDialogButtonBox::Cancel);
+    EXPECT_EQ(cancelled.number(), -1);
+}
+
+TEST(GetLodNumberDlg, AngleModeEditsTheFilterAngle) {
+    app();
+    GetLodNumberDlg d(45.0);
+    EXPECT_EQ(d.windowTitle(), "Shader Filter Angle");
+    EXPECT_EQ(d.edit()->text(), "45.0");
+    d.edit()->setText("30.75");
+    press(d, QDialogButtonBox::Ok);
+    EXPECT_DOUBLE_EQ(d.angle(), 30.75);
+    EXPECT_EQ(d.number(), 30);
+}
+
+TEST(ProgressBarDlg, CaptionByModeAndTheGameColours) {
+    app();
+    const std::pair<int, const char*> cases[] = {{1, "Compacting KoreaObj.tex File"},
+                                                 {2, "Checking KoreaObj.tex File"},
+                                                 {3, "Checking for Orphaned Textures"},
+                                                 {4, "Checking for Orphaned Parents"},
+                                                 {0, "Rebuilding LOD file"}};
+    for (auto [mode, caption] : cases) {
+        ProgressBarDlg d(mode);
+        EXPECT_EQ(d.windowTitle(), caption);
+        EXPECT_EQ(d.bar()->minimum(), 0);
+        EXPECT_EQ(d.bar()->maximum(), 100);
+        EXPECT_EQ(d.bar()->value(), 0);
+    }
+    ProgressBarFeedback feedback(1, nullptr);
+    feedback.setRange(0, 10);
+    feedback.setPosition(5);
+    feedback.dialog().bar()->resize(200, 20);
+    QImage shot = feedback.dialog().bar()->grab().toImage();
+    // Left half yellow, right half teal.
+    EXPECT_EQ(shot.pixelColor(40, 10), QColor(255, 255, 0));
+    EXPECT_EQ(shot.pixelColor(170, 10), QColor(0, 96, 96));
+    feedback.dialog().reject(); // Cancel does nothing
+    EXPECT_TRUE(feedback.dialog().isVisible());
+}
+
+TEST(NewModelDlg, PresetsAndNumbers) {
+    app();
+    NewModelDlg d;
+    EXPECT_EQ(d.windowTitle(), "Initialize New Model");
+    EXPECT_EQ(d.edit(0)->text(), "10");
+    EXPECT_EQ(d.edit(1)->text(), "10");
+    EXPECT_EQ(d.edit(2)->text(), "1");
+    d.edit(1)->setText("x");
+    press(d, QDialogButtonBox::Ok);
+    EXPECT_FALSE(d.numbers());
+    d.edit(1)->setText("0");
+    press(d, QDialogButtonBox::Ok);
+    ASSERT_TRUE(d.numbers());
+    EXPECT_EQ(*d.numbers(), (std::array<int, 3>{10, 0, 1}));
+}
+
+TEST(HelpDialogs, ViewerCommandsWindowIsCreatedAnew) {
+    EditorFixture f;
+    f.window->start(f.header());
+    f.window->command(cmd::ViewerCommands);
+    auto first = f.window->findChildren<ViewerHelpDlg*>();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_TRUE(first[0]->isVisible());
+    EXPECT_FALSE(first[0]->isModal());
+    f.window->command(cmd::ViewerCommands);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto second = f.window->findChildren<ViewerHelpDlg*>();
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(second[0], first[0]);
+
+    QString aboutTitle;
+    f.answerDialog = [&](QDialog& d) {
+        aboutTitle = d.windowTitle();
+        return 0;
+    };
+    f.window->command(cmd::About);
+    EXPECT_EQ(aboutTitle, "About Nodesmith");
+}
+
+TEST(NewModel, CreatesAnExternalLodAndShowsIt) {
+    EditorFixture f;
+    f.window->start(f.header());
+    f.answerDialog = [](QDialog& d) {
+        auto& dialog = dynamic_cast<NewModelDlg&>(d);
+        dialog.edit(0)->setText("3");
+        press(dialog, QDialogButtonBox::Ok);
+        return d.result();
+    };
+    auto file = f.db.root / "fresh";
+    f.ui.file(file.string());
+    f.window->command(cmd::NewModel);
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".lod"));
+    ASSERT_EQ(f.view(), ViewLodData);
+    EXPECT_EQ(f.window->lodDataView()->field("Vectors:")->text(), "3");
+    EXPECT_EQ(f.window->lodDataView()->field("LOD #:")->text(), "n/a");
+}
