@@ -91,7 +91,7 @@ bool CompactTextureFile(Workspace& ws, Ui& ui, int mode) {
     }
 
     auto progress = ui.progress(1);
-    progress->setRange(0, int(count));
+    if (progress) progress->setRange(0, int(count));
     BinaryFile in;
     if (!in.open(tex, BinaryFile::Mode::Read)) {
         ui.message(textureFileOpenError(tex), "Error", Icon::Error);
@@ -116,7 +116,7 @@ bool CompactTextureFile(Workspace& ws, Ui& ui, int mode) {
             offsets[t] = e.fileOffset;
             continue;
         }
-        progress->setPosition(int(t));
+        if (progress) progress->setPosition(int(t));
         copied = readAt(in, e.fileOffset, buffer, e.compressedSize);
         out.putBytes(buffer.data(), buffer.size());
         offsets[t] = next;
@@ -154,13 +154,13 @@ int CheckBadTextures(Workspace& ws, Ui& ui) {
     }
     const uint64_t fileSize = file.size();
     auto progress = ui.progress(2);
-    progress->setRange(0, int(count));
+    if (progress) progress->setRange(0, int(count));
     std::string report;
     int bad = 0;
     uint32_t largest = 0;
     std::vector<uint8_t> packed, out;
     for (uint32_t t = 0; t < count; ++t) {
-        progress->setPosition(int(t));
+        if (progress) progress->setPosition(int(t));
         const TextureEntry& e = hdr.textures[t];
         if (e.compressedSize == 0) continue;
         largest = std::max(largest, e.compressedSize);
@@ -196,7 +196,7 @@ int FindUnusedTextures(Workspace& ws, Ui& ui, bool report) {
     HdrFile& hdr = ws.hdr;
     const uint32_t count = heldTextures(hdr);
     auto progress = ui.progress(3);
-    progress->setRange(0, int(count));
+    if (progress) progress->setRange(0, int(count));
     auto tables = readLodTextureTables(hdr, lodFilePath(ws));
     if (!tables) {
         progress.reset();
@@ -210,7 +210,7 @@ int FindUnusedTextures(Workspace& ws, Ui& ui, bool report) {
     std::string text;
     int unused = 0;
     for (uint32_t t = 0; t < count; ++t) {
-        progress->setPosition(int(t));
+        if (progress) progress->setPosition(int(t));
         if (!used[t]) {
             ++unused;
             if (report) text += format("Texture %d not used.\n", int(t));
