@@ -2,25 +2,13 @@
 #include "lodmodel/LodBuilder.h"
 #include "lodmodel/LodParser.h"
 #include "lodmodel/LodWriter.h"
+#include "platform/SilentUi.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
 
 namespace {
-
-class SilentUi : public ns::Ui {
-  public:
-    void message(const std::string&, const std::string&, ns::Icon) override {}
-    ns::Answer ask(const std::string&, const std::string&, ns::Icon, ns::Buttons) override {
-        return ns::Answer::No;
-    }
-    ns::FileChoice chooseFile(const ns::FileRequest&) override { return {}; }
-    int getNumber(const ns::NumberRequest&) override { return ns::kNumberCancelled; }
-    int getLodNumber(int, int) override { return ns::kLodNumberCancelled; }
-    std::unique_ptr<ns::Progress> progress(int) override { return nullptr; }
-    void beep(ns::Beep) override {}
-};
 
 // 100 SubTrees of 99 textured, shaded quads each, below one Root: 10 001 nodes.
 std::vector<uint8_t> bigImage() {
@@ -39,7 +27,7 @@ std::vector<uint8_t> bigImage() {
         }
     }
     ns::finishModel(m);
-    SilentUi ui;
+    ns::SilentUi ui;
     std::vector<uint8_t> image;
     ns::saveImage(m, ui, image);
     return image;
@@ -60,7 +48,7 @@ double rawCopySeconds(const std::vector<uint8_t>& image, int reps) {
 
 void BM_LodParseAndWrite(benchmark::State& state) {
     static const std::vector<uint8_t> image = bigImage();
-    SilentUi ui;
+    ns::SilentUi ui;
     double raw = rawCopySeconds(image, 200);
     double total = 0;
     int64_t runs = 0;

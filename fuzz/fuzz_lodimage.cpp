@@ -3,28 +3,14 @@
 #include "lodmodel/LodParser.h"
 #include "lodmodel/LodWriter.h"
 #include "lodmodel/NodeReader.h"
+#include "platform/SilentUi.h"
 
 #include <cstdlib>
 
-namespace {
-
-class SilentUi : public ns::Ui {
-  public:
-    void message(const std::string&, const std::string&, ns::Icon) override {}
-    ns::Answer ask(const std::string&, const std::string&, ns::Icon, ns::Buttons) override {
-        return ns::Answer::No;
-    }
-    ns::FileChoice chooseFile(const ns::FileRequest&) override { return {}; }
-    int getNumber(const ns::NumberRequest&) override { return ns::kNumberCancelled; }
-    int getLodNumber(int, int) override { return ns::kLodNumberCancelled; }
-    std::unique_ptr<ns::Progress> progress(int) override { return nullptr; }
-    void beep(ns::Beep) override {}
-};
-
-} // namespace
+namespace {} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SilentUi ui;
+    ns::SilentUi ui;
     ns::ParseLimits limits{5000, 300};
     ns::LodModel model;
     if (ns::parseLodImage(data, size, limits, ui, model)) {

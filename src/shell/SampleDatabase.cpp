@@ -1,5 +1,6 @@
 #include "shell/SampleDatabase.h"
 
+#include "database/SampleTextures.h"
 #include "platform/FileSystem.h"
 #include "shell/SampleClasses.h"
 #include "shell/SampleLods.h"
@@ -116,8 +117,7 @@ bool makeSampleDatabase(const std::filesystem::path& dir, Ui& ui) {
     }
 
     // Later steps of the sample add their content here.
-    if (!addSampleLods(ws, ui) || !addSampleClasses(ws, ui))
-        return false;
+    if (!addSampleTextures(ws, ui) || !addSampleLods(ws, ui) || !addSampleClasses(ws, ui)) return false;
 
     return ws.hdr.save(ui);
 }

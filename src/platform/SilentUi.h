@@ -1,0 +1,28 @@
+#pragma once
+// A Ui that shows nothing and declines every question: for benchmarks and fuzz targets, where the
+// messages are not what is measured or checked.
+#include "platform/Ui.h"
+
+namespace ns {
+
+class SilentUi : public Ui {
+  public:
+    void message(const std::string&, const std::string&, Icon) override {}
+    Answer ask(const std::string&, const std::string&, Icon, Buttons buttons) override {
+        return buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::No;
+    }
+    FileChoice chooseFile(const FileRequest&) override { return {}; }
+    int getNumber(const NumberRequest&) override { return kNumberCancelled; }
+    int getLodNumber(int, int) override { return kLodNumberCancelled; }
+    std::unique_ptr<Progress> progress(int) override { return std::make_unique<NoProgress>(); }
+    void beep(Beep) override {}
+
+  private:
+    struct NoProgress : Progress {
+        void setRange(int, int) override {}
+        void setPosition(int) override {}
+        void setCaption(const std::string&) override {}
+    };
+};
+
+} // namespace ns
