@@ -1,7 +1,7 @@
-#include "cli/CmdLodWorkspace.h"
 #include "cli/Command.h"
 #include "database/ClassCodeNames.h"
 #include "database/ClassTable.h"
+#include "platform/FileSystem.h"
 
 #include <cstdio>
 
@@ -10,10 +10,11 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("classes"));
-    LodWorkspace db;
-    if (!db.open(args.positional[0], ui)) return kExitFailed;
-    ClassTable& table = db.ws->classes;
-    if (!loadClassTableReporting(table, db.ws->settings, ui)) return kExitFailed;
+    // The class files need no header: the folder alone locates them.
+    AppSettings settings;
+    settings.objectsFolder = withTrailingSeparator(args.positional[0]);
+    ClassTable table;
+    if (!loadClassTableReporting(table, settings, ui)) return kExitFailed;
     bool json = args.has("--json");
     if (json) std::printf("[");
     for (int k = 0; k < table.count(); ++k) {
