@@ -27,7 +27,7 @@ bool LodWorkspace::open(const std::string& folder, ConsoleUi& ui) {
         return false;
     }
     reportHdrStatus(ui, status);
-    if (status != HdrOk && status != HdrPaletteOverrun) {
+    if (status != HdrOk) {
         ui.message("The object header did not load completely; nothing was changed.", "Error", Icon::Error);
         return false;
     }

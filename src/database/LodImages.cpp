@@ -1,6 +1,7 @@
 #include "database/LodStore.h"
 
 #include "database/LodStoreDetail.h"
+#include "lodmodel/LodFormat.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
 #include "shell/Workspace.h"
@@ -121,7 +122,7 @@ int64_t rootCheck(const std::vector<uint8_t>& image) {
     // The tag table and the Root's tag must lie inside the file.
     if (nodes < 1 || uint64_t(nodes) + 2 > image.size() / 4) return -1;
     r.seek(4 * (static_cast<std::size_t>(nodes) + 1));
-    return r.u32() == kRootVft ? nodes : -1;
+    return r.u32() == Vft::Root ? nodes : -1;
 }
 
 namespace {

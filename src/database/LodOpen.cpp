@@ -151,7 +151,7 @@ std::vector<uint8_t> newModelImage(int vectors, int normals, int textures) {
     ByteWriter w;
     w.u32(1);
     w.u32(2);
-    w.u32(kRootVft);
+    w.u32(Vft::Root);
     w.i32(-1);
     w.u32(48);
     w.u32(static_cast<uint32_t>(vectors));

@@ -90,8 +90,7 @@ bool moveFollowing(Workspace& ws, Ui& ui, uint32_t n, const std::vector<uint8_t>
     std::filesystem::path scratch = lodPath;
     scratch += ".move";
     auto bar = ui.progress(0);
-    if (bar)
-        bar->setRange(0, 100);
+    if (bar) bar->setRange(0, 100);
     lodstore::CopyProgress progress(bar.get(), plan.spanEnd - plan.moveFrom);
     uint64_t tail = lod.size() - plan.moveFrom;
     {

@@ -13,9 +13,7 @@
 namespace ns {
 
 struct Workspace;
-struct HdrFile;
 
-constexpr uint32_t kRootVft = 0x465168;
 constexpr int kMarkedDofNumbers = 32;    // DOF numbers 0..31 are marked on load
 constexpr int kMarkedSwitchNumbers = 26; // switch numbers 0..25
 
