@@ -157,8 +157,9 @@ bool saveIntoKoreaObj(Workspace& ws, Ui& ui, int n, const std::vector<uint8_t>& 
     }
     uint64_t fileSize = lod.size();
     Plan plan = planSave(hdr, static_cast<uint32_t>(n), image.size());
-    if (plan.placement != Placement::AtEnd && endOf(rec.fileOffset, rec.byteSize) > fileSize)
-        plan.placement = Placement::AtEnd; // its old place is not in the file; keep what is
+    bool placeless = rec.byteSize == 0 || endOf(rec.fileOffset, rec.byteSize) > fileSize;
+    if (placeless) plan.placement = Placement::AtEnd; // no old place to reuse; keep what is there
+    const LodRecord old = rec;
     if (plan.placement == Placement::AtEnd) {
         uint64_t at = fileSize;
         for (uint32_t k = 0; k < std::min(hdr.lodCount, kMaxLods); ++k)
@@ -173,13 +174,22 @@ bool saveIntoKoreaObj(Workspace& ws, Ui& ui, int n, const std::vector<uint8_t>& 
         if (!lod.close()) return lodWriteFailed(ui, lodPath);
         rec.fileOffset = static_cast<uint32_t>(at);
         rec.byteSize = static_cast<uint32_t>(image.size());
-        if (!hdr.save(ui)) return false;
-        ui.message(
-            format("LOD# %d could not grow in place because the LOD directory is not in file order.\nIts new "
-                   "image was written at the end of KoreaObj.lod; compacting KoreaObj.lod reclaims the "
-                   "old bytes.",
-                   n),
-            "LOD Saved", Icon::Information);
+        if (!hdr.save(ui)) {
+            rec = old; // the header on disk still points at the old image
+            return false;
+        }
+        if (placeless)
+            ui.message(
+                format("LOD# %d had no place of its own in KoreaObj.lod.\nIts image was written at the end "
+                       "of the file.",
+                       n),
+                "LOD Saved", Icon::Information);
+        else
+            ui.message(format("LOD# %d could not grow in place because the LOD directory is not in file "
+                              "order.\nIts new image was written at the end of KoreaObj.lod; compacting "
+                              "KoreaObj.lod reclaims the old bytes.",
+                              n),
+                       "LOD Saved", Icon::Information);
         return true;
     }
     if (plan.placement == Placement::MoveFollowing) {
@@ -194,7 +204,9 @@ bool saveIntoKoreaObj(Workspace& ws, Ui& ui, int n, const std::vector<uint8_t>& 
     lod.putBytes(image.data(), image.size());
     if (!lod.close()) return lodWriteFailed(ui, lodPath);
     rec.byteSize = static_cast<uint32_t>(image.size());
-    return hdr.save(ui);
+    if (hdr.save(ui)) return true;
+    rec = old;
+    return false;
 }
 
 } // namespace

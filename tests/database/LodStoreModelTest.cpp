@@ -175,6 +175,26 @@ TEST_F(LodStoreModel, DirectoryOutOfFileOrderSendsAGrownImageToTheEnd) {
     EXPECT_EQ(saved.lods[2].fileOffset, fileSize);
 }
 
+TEST_F(LodStoreModel, ALodEmptiedByCompactionIsSavedAtTheEnd) {
+    tenLods();
+    db.writeClasses(classesUsing({0, 1, 2, 3, 4, 5, 6, 8, 9})); // LOD 7 becomes a ghost
+    load(7);
+    ScriptedUi compact;
+    ASSERT_TRUE(checkKoreaObjLod(ws, compact, LodCheckMode::Compact));
+    ASSERT_EQ(ws.hdr.lods[7].byteSize, 0u);
+    auto before = allImages();
+    auto fileSize = readBytes(db.lodFile()).size();
+    ScriptedUi ui;
+    ui.answer(Answer::Yes);
+    ASSERT_TRUE(saveModel(ws, ui));
+    EXPECT_EQ(
+        ui.lastMessage().text,
+        "LOD# 7 had no place of its own in KoreaObj.lod.\nIts image was written at the end of the file.");
+    EXPECT_EQ(ws.hdr.lods[7].fileOffset, fileSize);
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(db.imageOf(k), k == 7 ? tempLod() : before[std::size_t(k)]) << k;
+}
+
 TEST_F(LodStoreModel, SaveAsMovesTheModelToItsNewFile) {
     tenLods();
     load(4);
