@@ -294,7 +294,7 @@ void MainWindow::command(int id, int param) {
             "Nodesmith", Icon::Warning);
         return;
     }
-    if (!runCommand(id, param)) return;
+    runCommand(id, param);
 }
 
 bool MainWindow::runCommand(int id, int param) {

@@ -131,3 +131,30 @@ TEST(Menus, HeaderCommandsWork) {
     EXPECT_EQ(f.db.ws.hdr.parentCount, 5u);
     EXPECT_EQ(f.ui.lastMessage().text, "The Parent ID# 4 has been appended.");
 }
+
+TEST(Menus, CommandsReachTheirCoreOperations) {
+    EditorFixture f;
+    f.window->start(f.header());
+
+    f.ui.answer(Answer::No);
+    f.window->action(cmd::DeleteTexture)->trigger();
+    auto asked = f.ui.ofKind(UiCall::Kind::Ask);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, "This function will delete the last appended texture or a selected texture.\nDo "
+                             "you wish to continue?");
+    EXPECT_EQ(asked[0].title, "Delete Texture");
+
+    f.ui.number(5);
+    f.window->action(cmd::AddPalette)->trigger();
+    EXPECT_EQ(f.ui.lastMessage().text, "You cannot replace the original F4 palettes");
+    EXPECT_EQ(f.ui.lastMessage().title, "Add/Replace Palette");
+    EXPECT_EQ(f.ui.ofKind(UiCall::Kind::GetNumber).back().number.mode, NumberMode::Palette);
+
+    f.window->action(cmd::CheckLodFile)->trigger();
+    EXPECT_EQ(f.ui.lastMessage().title, "KoreaObj.lod Compacting");
+
+    // Sent by number while no model is loaded, a model command refuses.
+    f.window->command(cmd::SaveModel);
+    EXPECT_EQ(f.ui.lastMessage().text, "No LOD is loaded.");
+    f.ui.expectAllUsed();
+}

@@ -187,3 +187,28 @@ TEST(Exit, FromGoToEndsTheEditor) {
     EXPECT_TRUE(f.window->exited());
     EXPECT_FALSE(f.window->isVisible());
 }
+
+TEST(Window, SizedAroundEachViewAndNotResizable) {
+    EditorFixture f;
+    f.window->start(f.header());
+    QSize browser = f.window->size();
+    EXPECT_EQ(f.window->minimumSize(), f.window->maximumSize());
+    EXPECT_GE(browser.width(), f.browser().sizeHint().width());
+    EXPECT_GE(browser.height(), f.browser().sizeHint().height());
+    f.ui.lodNumbers.push_back(0);
+    f.window->command(cmd::SelectModel);
+    ASSERT_EQ(f.view(), ViewLodData);
+    EXPECT_EQ(f.window->minimumSize(), f.window->maximumSize());
+    EXPECT_NE(f.window->size(), browser);
+    EXPECT_EQ(f.window->lodDataView()->pos(), QPoint(0, 0));
+}
+
+TEST(Exit, BrowserButtonEndsTheEditor) {
+    EditorFixture f;
+    f.window->start(f.header());
+    f.browser().button(fe::ExitNs)->click();
+    EXPECT_TRUE(f.window->exited());
+    EXPECT_EQ(f.window->frontEnd(), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.window->findChildren<FrontEndDlg*>().isEmpty());
+}
