@@ -198,17 +198,19 @@ TEST(LodStoreFiles, AppendRefusesWhatIsNotALod) {
         EXPECT_EQ(ui.lastMessage().text, "The selected file does not appear to be a LOD file.");
         EXPECT_EQ(ui.lastMessage().title, "Root Node Check Failed.");
     }
-    std::filesystem::remove(db.lodFile());
-    ScriptedUi ui;
-    ui.file(db.start.string() + "/missing.lod");
-    EXPECT_FALSE(appendLod(db.ws, ui, AppendMode::Wizard).ok);
-    EXPECT_EQ(db.ws.hdr.lodCount, 10u);
-    writeBytes(db.lodFile(), {});
+    EXPECT_EQ(folderFingerprint(db.objects), fingerprint);
+
+    ScriptedUi missingFile;
+    missingFile.file(db.start.string() + "/missing.lod");
+    EXPECT_FALSE(appendLod(db.ws, missingFile, AppendMode::Wizard).ok);
+    EXPECT_EQ(missingFile.lastMessage().title, "File Error");
+
     std::filesystem::remove(db.lodFile());
     ScriptedUi noLodFile;
     writeBytes(file, rootImage(1, 0, 0, 1));
     noLodFile.file(file.string());
     EXPECT_FALSE(appendLod(db.ws, noLodFile, AppendMode::Wizard).ok);
+    EXPECT_FALSE(std::filesystem::exists(db.lodFile()));
     EXPECT_EQ(noLodFile.lastMessage().title, "File Error");
     EXPECT_EQ(db.ws.hdr.lodCount, 10u);
 }
