@@ -2,6 +2,7 @@
 // copying the same file.
 #include "database/LodStore.h"
 #include "platform/FileSystem.h"
+#include "platform/SilentUi.h"
 #include "shell/Workspace.h"
 
 #include <benchmark/benchmark.h>
@@ -10,19 +11,6 @@
 #include <random>
 
 namespace {
-
-class SilentUi : public ns::Ui {
-  public:
-    void message(const std::string&, const std::string&, ns::Icon) override {}
-    ns::Answer ask(const std::string&, const std::string&, ns::Icon, ns::Buttons) override {
-        return ns::Answer::No;
-    }
-    ns::FileChoice chooseFile(const ns::FileRequest&) override { return {}; }
-    int getNumber(const ns::NumberRequest&) override { return ns::kNumberCancelled; }
-    int getLodNumber(int, int) override { return ns::kLodNumberCancelled; }
-    std::unique_ptr<ns::Progress> progress(int) override { return nullptr; }
-    void beep(ns::Beep) override {}
-};
 
 constexpr uint32_t kLods = 8000;
 constexpr uint32_t kParents = 4000; // two LODs each
@@ -112,7 +100,7 @@ double seconds(std::chrono::steady_clock::time_point since) {
 
 void BM_CompactKoreaObjLod(benchmark::State& state) {
     Database db;
-    SilentUi ui;
+    ns::SilentUi ui;
     double compact = 0, copy = 0;
     for (auto _ : state) {
         db.restore();
