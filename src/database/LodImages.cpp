@@ -47,6 +47,26 @@ void CopyProgress::copied(uint64_t bytes) {
     }
 }
 
+bool writeExternalLod(const Workspace& ws, Ui& ui, const std::string& path,
+                      const std::vector<uint8_t>& image) {
+    std::error_code ec;
+    for (const char* name : {"KoreaObj.lod", "KoreaObj.hdr", "KoreaObj.tex"}) {
+        auto game = ws.settings.gameFile(name);
+        if (std::filesystem::exists(game, ec) && std::filesystem::equivalent(game, path, ec)) {
+            ui.message(std::string(name) +
+                           " is a file of the object database; a single model cannot be saved "
+                           "over it.\nChoose another file name.",
+                       "File Error", Icon::Warning);
+            return false;
+        }
+    }
+    if (!writeFileAtomic(path, image)) {
+        ui.message("The file " + path + " could not be written.", "File Error", Icon::Error);
+        return false;
+    }
+    return true;
+}
+
 } // namespace lodstore
 
 std::filesystem::path koreaObjLodPath(const Workspace& ws) {

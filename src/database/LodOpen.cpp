@@ -189,10 +189,7 @@ bool newModel(Workspace& ws, Ui& ui, int vectors, int normals, int textures) {
     std::string path = choice.path();
     if (!hasExtension(path)) path += ".lod";
     std::vector<uint8_t> image = newModelImage(vectors, normals, textures);
-    if (!writeFileAtomic(path, image)) {
-        ui.message("The file " + path + " could not be written.", "File Error", Icon::Error);
-        return false;
-    }
+    if (!lodstore::writeExternalLod(ws, ui, path, image)) return false;
     ws.model.externalPath = path;
     ws.model.lodSize = static_cast<uint32_t>(image.size());
     ws.model.currentParent = -1;

@@ -221,11 +221,7 @@ bool saveModel(Workspace& ws, Ui& ui) {
     std::vector<uint8_t> image;
     if (!writeWorkingImage(ws, ui, image)) return false;
     if (model.currentLod < 0) {
-        if (!writeFileAtomic(model.externalPath, image)) {
-            ui.message("The file " + model.externalPath + " could not be written.", "File Error",
-                       Icon::Error);
-            return false;
-        }
+        if (!lodstore::writeExternalLod(ws, ui, model.externalPath, image)) return false;
     } else if (!saveIntoKoreaObj(ws, ui, model.currentLod, image)) {
         return false;
     }
@@ -250,10 +246,7 @@ bool saveModelAs(Workspace& ws, Ui& ui, bool fromImporter) {
     if (!lodstore::hasExtension(path)) path += ".lod";
     std::vector<uint8_t> image;
     if (!writeWorkingImage(ws, ui, image)) return false;
-    if (!writeFileAtomic(path, image)) {
-        ui.message("The file " + path + " could not be written.", "File Error", Icon::Error);
-        return false;
-    }
+    if (!lodstore::writeExternalLod(ws, ui, path, image)) return false;
     LodModel& model = ws.model;
     model.externalPath = path;
     model.currentLod = -1;

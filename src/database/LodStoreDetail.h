@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ns {
 struct Workspace;
@@ -49,6 +50,10 @@ class CopyProgress {
 bool fetchAndParse(Workspace& ws, Ui& ui);
 // The open-file choice of "Open LOD File": false when cancelled, failed or the file is empty.
 bool chooseLodFile(Workspace& ws, Ui& ui, std::string& path, int64_t& size);
+// Writes a LOD file of its own (beside, then renamed). The database files of the objects folder are
+// refused: one image written over KoreaObj.lod would lose every other LOD.
+bool writeExternalLod(const Workspace& ws, Ui& ui, const std::string& path,
+                      const std::vector<uint8_t>& image);
 // True when the file name has a dot; a name without one gets ".lod".
 bool hasExtension(const std::string& path);
 

@@ -226,6 +226,32 @@ TEST_F(LodStoreModel, SaveAsMovesTheModelToItsNewFile) {
     EXPECT_EQ(importer.ofKind(UiCall::Kind::ChooseFile).at(0).file.title, "Save Converted File AS");
 }
 
+TEST_F(LodStoreModel, NoModelIsWrittenOverTheDatabaseFiles) {
+    tenLods();
+    load(4);
+    auto fingerprint = folderFingerprint(db.objects);
+    ScriptedUi saveAs;
+    saveAs.file(db.lodFile().string());
+    EXPECT_FALSE(saveModelAs(ws, saveAs));
+    EXPECT_EQ(
+        saveAs.lastMessage().text,
+        "KoreaObj.lod is a file of the object database; a single model cannot be saved over it.\nChoose "
+        "another file name.");
+    EXPECT_EQ(ws.model.currentLod, 4);
+
+    ScriptedUi fresh;
+    fresh.file(db.hdrFile().string());
+    EXPECT_FALSE(newModel(ws, fresh, 3, 0, 0));
+
+    // A model opened from KoreaObj.lod itself cannot be saved back over it either.
+    ScriptedUi open;
+    open.file(db.lodFile().string());
+    ASSERT_TRUE(openModelFile(ws, open));
+    ScriptedUi save;
+    EXPECT_FALSE(saveModel(ws, save));
+    EXPECT_EQ(folderFingerprint(db.objects), fingerprint);
+}
+
 TEST_F(LodStoreModel, LoadByNumberSetsParentExtentAndNumbering) {
     LodModel m = newLodModel({{1, 2, 3}, {-4, 5, 6}});
     addChild(m, 0, makeDof(3));
