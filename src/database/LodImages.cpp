@@ -128,12 +128,7 @@ bool fetchToWorkingFile(Workspace& ws, Ui& ui) {
 
 bool extractLod(const Workspace& ws, int n, const std::filesystem::path& out, Ui& ui) {
     std::vector<uint8_t> image;
-    if (!readLodImage(ws, n, ui, image)) return false;
-    if (!writeFileAtomic(out, image)) {
-        ui.message("The file " + out.string() + " could not be written.", "File Error", Icon::Error);
-        return false;
-    }
-    return true;
+    return readLodImage(ws, n, ui, image) && lodstore::writeExternalLod(ws, ui, out.string(), image);
 }
 
 int64_t rootCheck(const std::vector<uint8_t>& image) {

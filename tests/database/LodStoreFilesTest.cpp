@@ -48,6 +48,10 @@ TEST(LodStoreFiles, ExtractWritesTheImageAndRefusesBadEntries) {
     }
     EXPECT_EQ(folderFingerprint(db.root.path()), fingerprint);
 
+    ScriptedUi overDatabase;
+    EXPECT_FALSE(extractLod(db.ws, 1, db.lodFile(), overDatabase));
+    EXPECT_EQ(folderFingerprint(db.root.path()), fingerprint);
+
     std::filesystem::remove(db.lodFile());
     ScriptedUi missing;
     EXPECT_FALSE(extractLod(db.ws, 1, out, missing));
