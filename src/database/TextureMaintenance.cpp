@@ -1,4 +1,5 @@
 // Whole-file texture commands: compaction and the bad, unused and used-by checks.
+#include "database/LodStore.h"
 #include "database/LodTextureTables.h"
 #include "database/TextureCodec.h"
 #include "database/TextureStore.h"
@@ -59,7 +60,7 @@ bool CompactTextureFile(Workspace& ws, Ui& ui, int mode) {
     if (mode >= 0) {
         int unused = FindUnusedTextures(ws, ui, false);
         if (unused < 0) {
-            ui.message(lodFileOpenError(lodFilePath(ws)), "Error", Icon::Error);
+            ui.message(lodFileOpenError(koreaObjLodPath(ws)), "Error", Icon::Error);
             return false;
         }
         if (inOrder && total == uint64_t(size) && unused == holes) {
@@ -197,10 +198,10 @@ int FindUnusedTextures(Workspace& ws, Ui& ui, bool report) {
     const uint32_t count = heldTextures(hdr);
     auto progress = ui.progress(3);
     if (progress) progress->setRange(0, int(count));
-    auto tables = readLodTextureTables(hdr, lodFilePath(ws));
+    auto tables = readLodTextureTables(hdr, koreaObjLodPath(ws));
     if (!tables) {
         progress.reset();
-        if (report) ui.message(lodFileOpenError(lodFilePath(ws)), "Error", Icon::Error);
+        if (report) ui.message(lodFileOpenError(koreaObjLodPath(ws)), "Error", Icon::Error);
         return -1;
     }
     std::vector<bool> used(count, false);
@@ -228,9 +229,9 @@ int FindUnusedTextures(Workspace& ws, Ui& ui, bool report) {
 }
 
 int FindTextureUsers(Workspace& ws, Ui& ui, int t, bool report) {
-    auto tables = readLodTextureTables(ws.hdr, lodFilePath(ws));
+    auto tables = readLodTextureTables(ws.hdr, koreaObjLodPath(ws));
     if (!tables) {
-        if (report) ui.message(lodFileOpenError(lodFilePath(ws)), "Error", Icon::Error);
+        if (report) ui.message(lodFileOpenError(koreaObjLodPath(ws)), "Error", Icon::Error);
         return -1;
     }
     std::string text;

@@ -19,9 +19,6 @@ using texture_text::format;
 std::filesystem::path texFilePath(const Workspace& ws) {
     return ws.settings.gameFile("KoreaObj.tex");
 }
-std::filesystem::path lodFilePath(const Workspace& ws) {
-    return ws.settings.gameFile("KoreaObj.lod");
-}
 
 std::string workFolder(const Workspace& ws) {
     return withTrailingSeparator(ws.settings.startFolder);

@@ -28,7 +28,6 @@ constexpr int kCompactCheckOnly = 1;
 constexpr int kCompactSilent = -1;
 
 std::filesystem::path texFilePath(const Workspace& ws);
-std::filesystem::path lodFilePath(const Workspace& ws);
 // Reports go to the work folder: the folder the editor was started from.
 std::string workFolder(const Workspace& ws);
 // The remembered bitmap folder, else the work folder.
