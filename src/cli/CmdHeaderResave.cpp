@@ -1,5 +1,5 @@
 #include "cli/Command.h"
-#include "database/HdrFile.h"
+#include "cli/HeaderOpen.h"
 
 #include <cstdio>
 #include <memory>
@@ -10,13 +10,8 @@ namespace {
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 2) return usageError(registry().at("header-resave"));
     auto hdr = std::make_unique<HdrFile>();
-    bool opened = false;
-    HdrStatus status = hdr->loadFile(args.positional[0], &opened);
-    if (!opened) {
-        ui.message("Could not open the object header " + args.positional[0] + ".", "Error", Icon::Error);
-        return kExitFailed;
-    }
-    reportHdrStatus(ui, status);
+    HdrStatus status;
+    if (!loadHeaderReporting(args.positional[0], *hdr, ui, status)) return kExitFailed;
     hdr->path = args.positional[1];
     if (!hdr->save(ui)) return kExitFailed;
     return status == HdrOk ? kExitOk : kExitFailed;

@@ -1,5 +1,5 @@
 #include "cli/Command.h"
-#include "database/HdrFile.h"
+#include "cli/HeaderOpen.h"
 #include "platform/FileSystem.h"
 
 #include <cstdio>
@@ -16,13 +16,8 @@ int run(const Args& args, ConsoleUi& ui) {
     std::filesystem::path file =
         std::filesystem::is_directory(folder) ? findGameFile(folder, "KoreaObj.hdr") : folder;
     auto hdr = std::make_unique<HdrFile>();
-    bool opened = false;
-    HdrStatus status = hdr->loadFile(file, &opened);
-    if (!opened) {
-        ui.message("Could not open the object header " + file.string() + ".", "Error", Icon::Error);
-        return kExitFailed;
-    }
-    reportHdrStatus(ui, status);
+    HdrStatus status;
+    if (!loadHeaderReporting(file, *hdr, ui, status)) return kExitFailed;
     // Parent records are read unless their count itself overran.
     bool parentsRead = status == HdrOk || status >= HdrParentOverrun || status == HdrPaletteOverrun;
     uint32_t parentsShown =

@@ -73,16 +73,8 @@ std::string nodeJson(const NodeRecord& n, int index) {
 int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("lod-dump");
     if (args.positional.size() != 1) return usageError(self);
-    ParseLimits limits;
-    std::string why;
-    if (!lodParseLimits(args, limits, why)) return usageError(self, why);
     LodModel model;
-    if (!parseLodFile(args.positional[0], limits, ui, model)) {
-        if (ui.errors == 0)
-            ui.message("Could not read the LOD file " + args.positional[0] + ".", "Error", Icon::Error);
-        ui.message("Model failed to load.  Aborting.", "Model Load Error", Icon::Error);
-        return kExitFailed;
-    }
+    if (int code = loadLodArgument(args, self, ui, model); code != kExitOk) return code;
     if (args.has("--json")) {
         std::printf("{\"nodeCount\": %d, \"nodes\": [", model.nodeCount());
         for (int i = 0; i < model.nodeCount(); ++i)

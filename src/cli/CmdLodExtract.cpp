@@ -9,14 +9,11 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("lod-extract");
-    long long n = 0;
-    if (args.positional.size() != 3) return usageError(self);
-    if (!parseInt(args.positional[1], n) || n < 0 || n > INT32_MAX)
-        return usageError(self, "the LOD number must be a whole number from 0");
     LodWorkspace db;
-    if (!db.open(args.positional[0], ui)) return kExitFailed;
-    if (!extractLod(*db.ws, static_cast<int>(n), args.positional[2], ui)) return kExitFailed;
-    std::printf("LOD# %lld written to %s\n", n, args.positional[2].c_str());
+    int n = 0;
+    if (int code = openWithLodNumber(args, self, ui, db, n); code != kExitOk) return code;
+    if (!extractLod(*db.ws, n, args.positional[2], ui)) return kExitFailed;
+    std::printf("LOD# %d written to %s\n", n, args.positional[2].c_str());
     return kExitOk;
 }
 

@@ -9,16 +9,13 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("lod-replace");
-    long long n = 0;
-    if (args.positional.size() != 3) return usageError(self);
-    if (!parseInt(args.positional[1], n) || n < 0 || n > INT32_MAX)
-        return usageError(self, "the LOD number must be a whole number from 0");
     LodWorkspace db;
-    if (!db.open(args.positional[0], ui)) return kExitFailed;
+    int n = 0;
+    if (int code = openWithLodNumber(args, self, ui, db, n); code != kExitOk) return code;
     ui.quietProgress = true;
-    if (!loadLodByNumber(*db.ws, static_cast<int>(n), -1, ui)) return kExitFailed;
+    if (!loadLodByNumber(*db.ws, n, -1, ui)) return kExitFailed;
     if (!replaceModel(*db.ws, ui, args.positional[2]) || ui.unanswered) return kExitFailed;
-    std::printf("LOD# %lld replaced by %s\n", n, args.positional[2].c_str());
+    std::printf("LOD# %d replaced by %s\n", n, args.positional[2].c_str());
     return kExitOk;
 }
 

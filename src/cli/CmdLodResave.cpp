@@ -9,16 +9,8 @@ namespace {
 int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("lod-resave");
     if (args.positional.size() != 2) return usageError(self);
-    ParseLimits limits;
-    std::string why;
-    if (!lodParseLimits(args, limits, why)) return usageError(self, why);
     LodModel model;
-    if (!parseLodFile(args.positional[0], limits, ui, model)) {
-        if (ui.errors == 0)
-            ui.message("Could not read the LOD file " + args.positional[0] + ".", "Error", Icon::Error);
-        ui.message("Model failed to load.  Aborting.", "Model Load Error", Icon::Error);
-        return kExitFailed;
-    }
+    if (int code = loadLodArgument(args, self, ui, model); code != kExitOk) return code;
     if (!generatePointers(model, ui) || !writeImageFile(model, ui, args.positional[1])) return kExitFailed;
     return kExitOk;
 }

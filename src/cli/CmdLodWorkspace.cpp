@@ -1,8 +1,10 @@
 #include "cli/CmdLodWorkspace.h"
 
 #include "cli/Command.h"
+#include "cli/HeaderOpen.h"
 #include "platform/FileSystem.h"
 
+#include <cstdint>
 #include <random>
 
 namespace ns::cli {
@@ -20,13 +22,8 @@ bool LodWorkspace::open(const std::string& folder, ConsoleUi& ui) {
         return false;
     }
     auto header = findGameFile(folder, "KoreaObj.hdr");
-    bool opened = false;
-    HdrStatus status = ws->hdr.loadFile(header, &opened);
-    if (!opened) {
-        ui.message("Could not open the object header " + header.string() + ".", "Error", Icon::Error);
-        return false;
-    }
-    reportHdrStatus(ui, status);
+    HdrStatus status;
+    if (!loadHeaderReporting(header, ws->hdr, ui, status)) return false;
     if (status != HdrOk) {
         ui.message("The object header did not load completely; nothing was changed.", "Error", Icon::Error);
         return false;
@@ -47,6 +44,16 @@ bool LodWorkspace::open(const std::string& folder, ConsoleUi& ui) {
     ws->settings.startFolder = withTrailingSeparator(scratch_.string());
     ws->settings.tempLodPath = (scratch_ / "Temp.lod").string();
     return true;
+}
+
+int openWithLodNumber(const Args& args, const Command& self, ConsoleUi& ui, LodWorkspace& db, int& n) {
+    long long number = 0;
+    if (args.positional.size() != 3) return usageError(self);
+    if (!parseInt(args.positional[1], number) || number < 0 || number > INT32_MAX)
+        return usageError(self, "the LOD number must be a whole number from 0");
+    if (!db.open(args.positional[0], ui)) return kExitFailed;
+    n = static_cast<int>(number);
+    return kExitOk;
 }
 
 int exitCode(bool ok, const ConsoleUi& ui) {

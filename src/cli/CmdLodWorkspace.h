@@ -1,5 +1,6 @@
 #pragma once
 // The object database of a folder opened for one LOD or class command.
+#include "cli/Command.h"
 #include "platform/SettingsStore.h"
 #include "platform/console/ConsoleUi.h"
 #include "shell/Workspace.h"
@@ -27,6 +28,10 @@ class LodWorkspace {
   private:
     std::filesystem::path scratch_;
 };
+
+// Checks the "<dir> <lod-number> <file>" arguments and opens the folder. kExitOk with n set, else the
+// exit code to return.
+int openWithLodNumber(const Args& args, const Command& self, ConsoleUi& ui, LodWorkspace& db, int& n);
 
 // The exit code after an operation: failed when it said so or a question went unanswered.
 int exitCode(bool ok, const ConsoleUi& ui);

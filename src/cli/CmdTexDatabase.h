@@ -2,7 +2,7 @@
 // The object database of a folder opened for one texture or palette command. Reports go to the
 // current folder, the command line's start folder.
 #include "cli/Command.h"
-#include "database/HdrFile.h"
+#include "cli/HeaderOpen.h"
 #include "platform/FileSystem.h"
 #include "platform/SettingsStore.h"
 #include "shell/Workspace.h"
@@ -24,13 +24,8 @@ struct TexDatabase {
         useHeaderPath(ws->settings, store, file.string());
         ws->settings.startFolder = withTrailingSeparator(std::filesystem::current_path().string());
         ws->hdr.path = file;
-        bool opened = false;
-        HdrStatus status = ws->hdr.loadFile(file, &opened);
-        if (!opened) {
-            ui.message("Could not open the object header " + file.string() + ".", "Error", Icon::Error);
-            return false;
-        }
-        reportHdrStatus(ui, status);
+        HdrStatus status;
+        if (!loadHeaderReporting(file, ws->hdr, ui, status)) return false;
         ws->hdr.loaded = true;
         return status == HdrOk;
     }

@@ -12,6 +12,7 @@ namespace ns {
 
 using lodstore::endOf;
 using lodstore::format;
+using lodstore::lodOpenFailed;
 
 namespace {
 
@@ -138,10 +139,7 @@ bool checkKoreaObjLod(Workspace& ws, Ui& ui, LodCheckMode mode, LodCheckReport* 
     }
     auto lodPath = koreaObjLodPath(ws);
     int64_t fileSize = fileExists(lodPath) ? fileSizeOf(lodPath) : -1;
-    if (fileSize < 0) {
-        ui.message("KoreaObj.lod could not be opened (" + lodPath.string() + ").", "File Error", Icon::Error);
-        return false;
-    }
+    if (fileSize < 0) return lodOpenFailed(ui, lodPath);
     std::vector<bool> used = usedLods(hdr, *uses, report.ghostParents);
     report.fileSize = fileSize;
     for (std::size_t i = 0; i < used.size(); ++i) {

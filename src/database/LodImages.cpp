@@ -13,6 +13,8 @@ namespace ns {
 
 using lodstore::endOf;
 using lodstore::format;
+using lodstore::lodOpenFailed;
+using lodstore::lodWriteFailed;
 
 namespace lodstore {
 
@@ -67,6 +69,16 @@ bool writeExternalLod(const Workspace& ws, Ui& ui, const std::string& path,
     return true;
 }
 
+bool lodOpenFailed(Ui& ui, const std::filesystem::path& path) {
+    ui.message("KoreaObj.lod could not be opened (" + path.string() + ").", "File Error", Icon::Error);
+    return false;
+}
+
+bool lodWriteFailed(Ui& ui, const std::filesystem::path& path) {
+    ui.message("KoreaObj.lod could not be written (" + path.string() + ").", "File Error", Icon::Error);
+    return false;
+}
+
 } // namespace lodstore
 
 std::filesystem::path koreaObjLodPath(const Workspace& ws) {
@@ -82,10 +94,7 @@ bool readLodImage(const Workspace& ws, int n, Ui& ui, std::vector<uint8_t>& imag
     const LodRecord& rec = ws.hdr.lods[static_cast<std::size_t>(n)];
     auto path = koreaObjLodPath(ws);
     BinaryFile f(path, BinaryFile::Mode::Read);
-    if (!f.isOpen()) {
-        ui.message("KoreaObj.lod could not be opened (" + path.string() + ").", "File Error", Icon::Error);
-        return false;
-    }
+    if (!f.isOpen()) return lodOpenFailed(ui, path);
     uint64_t size = f.size();
     if (endOf(rec.fileOffset, rec.byteSize) > size) {
         ui.message(
@@ -192,7 +201,7 @@ AppendResult appendImage(Workspace& ws, Ui& ui, AppendMode mode, const std::file
     auto lodPath = koreaObjLodPath(ws);
     BinaryFile f(lodPath, BinaryFile::Mode::Update);
     if (!f.isOpen()) {
-        ui.message("KoreaObj.lod could not be opened (" + lodPath.string() + ").", "File Error", Icon::Error);
+        lodOpenFailed(ui, lodPath);
         return result;
     }
     uint64_t at = appendPosition(hdr, image.size(), f.size());
@@ -204,8 +213,7 @@ AppendResult appendImage(Workspace& ws, Ui& ui, AppendMode mode, const std::file
     f.seek(at);
     f.putBytes(image.data(), image.size());
     if (!f.close()) {
-        ui.message("KoreaObj.lod could not be written (" + lodPath.string() + ").", "File Error",
-                   Icon::Error);
+        lodWriteFailed(ui, lodPath);
         return result;
     }
     result.lodNumber = static_cast<int>(hdr.lodCount);
@@ -243,12 +251,8 @@ AppendResult appendLod(Workspace& ws, Ui& ui, AppendMode mode, const std::string
         request.presetName = "*.lod";
         request.filters = {{"LOD File", "*.lod"}};
         request.mustExist = true;
-        FileChoice choice = chooseFileRemembered(ui, ws.store, "Objects", request, ws.settings.startFolder);
-        if (!choice.ok) {
-            if (choice.errorCode != 0)
-                ui.message(format("File open error# %d", choice.errorCode), "Error", Icon::Error);
-            return {};
-        }
+        FileChoice choice = chooseFileReporting(ui, ws.store, "Objects", request, ws.settings.startFolder);
+        if (!choice.ok) return {};
         file = choice.path();
     }
     return appendImage(ws, ui, mode, file);

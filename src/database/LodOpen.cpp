@@ -81,12 +81,8 @@ bool chooseLodFile(Workspace& ws, Ui& ui, std::string& path, int64_t& size) {
     request.presetName = "*.lod";
     request.filters = {{"LOD File", "*.lod"}};
     request.mustExist = true;
-    FileChoice choice = chooseFileRemembered(ui, ws.store, "Objects", request, ws.settings.startFolder);
-    if (!choice.ok) {
-        if (choice.errorCode != 0)
-            ui.message(format("File open error# %d", choice.errorCode), "Error", Icon::Error);
-        return false;
-    }
+    FileChoice choice = chooseFileReporting(ui, ws.store, "Objects", request, ws.settings.startFolder);
+    if (!choice.ok) return false;
     path = choice.path();
     size = fileExists(path) ? fileSizeOf(path) : 0;
     if (size < 1) {
@@ -180,12 +176,8 @@ bool newModel(Workspace& ws, Ui& ui, int vectors, int normals, int textures) {
     request.title = "Save to New External LOD File";
     request.presetName = "*.lod";
     request.mustExist = false;
-    FileChoice choice = chooseFileRemembered(ui, ws.store, "Objects", request, ws.settings.startFolder, true);
-    if (!choice.ok) {
-        if (choice.errorCode != 0)
-            ui.message(format("File open error# %d", choice.errorCode), "Error", Icon::Error);
-        return false;
-    }
+    FileChoice choice = chooseFileReporting(ui, ws.store, "Objects", request, ws.settings.startFolder, true);
+    if (!choice.ok) return false;
     std::string path = choice.path();
     if (!hasExtension(path)) path += ".lod";
     std::vector<uint8_t> image = newModelImage(vectors, normals, textures);

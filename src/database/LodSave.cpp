@@ -12,6 +12,8 @@ namespace ns {
 
 using lodstore::endOf;
 using lodstore::format;
+using lodstore::lodOpenFailed;
+using lodstore::lodWriteFailed;
 
 namespace {
 
@@ -24,11 +26,6 @@ bool writeWorkingImage(Workspace& ws, Ui& ui, std::vector<uint8_t>& image) {
         return false;
     }
     return true;
-}
-
-bool lodWriteFailed(Ui& ui, const std::filesystem::path& path) {
-    ui.message("KoreaObj.lod could not be written (" + path.string() + ").", "File Error", Icon::Error);
-    return false;
 }
 
 // How the image of LOD n goes back into KoreaObj.lod.
@@ -151,10 +148,7 @@ bool saveIntoKoreaObj(Workspace& ws, Ui& ui, int n, const std::vector<uint8_t>& 
         return false;
     auto lodPath = koreaObjLodPath(ws);
     BinaryFile lod(lodPath, BinaryFile::Mode::Update);
-    if (!lod.isOpen()) {
-        ui.message("KoreaObj.lod could not be opened (" + lodPath.string() + ").", "File Error", Icon::Error);
-        return false;
-    }
+    if (!lod.isOpen()) return lodOpenFailed(ui, lodPath);
     uint64_t fileSize = lod.size();
     Plan plan = planSave(hdr, static_cast<uint32_t>(n), image.size());
     bool placeless = rec.byteSize == 0 || endOf(rec.fileOffset, rec.byteSize) > fileSize;
@@ -236,12 +230,8 @@ bool saveModelAs(Workspace& ws, Ui& ui, bool fromImporter) {
     request.title = fromImporter ? "Save Converted File AS" : "Save Model AS";
     request.filters = {{"LOD File", "*.lod"}};
     request.mustExist = false;
-    FileChoice choice = chooseFileRemembered(ui, ws.store, "Objects", request, ws.settings.startFolder, true);
-    if (!choice.ok) {
-        if (choice.errorCode != 0)
-            ui.message(format("File open error# %d", choice.errorCode), "Error", Icon::Error);
-        return false;
-    }
+    FileChoice choice = chooseFileReporting(ui, ws.store, "Objects", request, ws.settings.startFolder, true);
+    if (!choice.ok) return false;
     std::string path = choice.path();
     if (!lodstore::hasExtension(path)) path += ".lod";
     std::vector<uint8_t> image;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ bool chooseLodFile(Workspace& ws, Ui& ui, std::string& path, int64_t& size);
 // refused: one image written over KoreaObj.lod would lose every other LOD.
 bool writeExternalLod(const Workspace& ws, Ui& ui, const std::string& path,
                       const std::vector<uint8_t>& image);
+// Report KoreaObj.lod that could not be opened or written, and return false.
+bool lodOpenFailed(Ui& ui, const std::filesystem::path& path);
+bool lodWriteFailed(Ui& ui, const std::filesystem::path& path);
 // True when the file name has a dot; a name without one gets ".lod".
 bool hasExtension(const std::string& path);
 

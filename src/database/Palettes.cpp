@@ -52,12 +52,8 @@ bool AddReplacePalette(Workspace& ws, Ui& ui) {
     request.mode = FileRequest::Mode::Open;
     request.title = "Open Palette's BMP File";
     request.presetName = "*.bmp";
-    FileChoice choice = chooseFileRemembered(ui, ws.store, "Textures", request, workFolder(ws));
-    if (!choice.ok || choice.paths.empty()) {
-        if (choice.errorCode != 0)
-            ui.message(format("File open error# %d", choice.errorCode), "Error", Icon::Error);
-        return false;
-    }
+    FileChoice choice = chooseFileReporting(ui, ws.store, "Textures", request, workFolder(ws));
+    if (!choice.ok) return false;
     const std::string name = std::filesystem::path(choice.path()).filename().string();
     // Only a bitmap with a colour table of 256 colours can give a palette.
     if (ReadBmpInfo(std::filesystem::path(choice.path())).colorCount != 256) {

@@ -24,12 +24,8 @@ int ExportTexture(Workspace& ws, Ui& ui, int t) {
     request.filters = {{"Tex BMP ", "*.bmp"}};
     request.presetName = "*.bmp";
     request.mustExist = false;
-    FileChoice choice = chooseFileRemembered(ui, ws.store, "Textures", request, workFolder(ws));
-    if (!choice.ok || choice.paths.empty()) {
-        if (choice.errorCode != 0)
-            ui.message(format("File open error# %d", choice.errorCode), "Error", Icon::Error);
-        return -2;
-    }
+    FileChoice choice = chooseFileReporting(ui, ws.store, "Textures", request, workFolder(ws));
+    if (!choice.ok) return -2;
     std::filesystem::path file = choice.path();
     if (file.filename().string().find('.') == std::string::npos) file += ".bmp";
 

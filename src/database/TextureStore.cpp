@@ -156,12 +156,8 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
     request.mode = FileRequest::Mode::OpenMany;
     request.title = "Open Texture File(s)";
     request.presetName = "*.bmp";
-    FileChoice choice = chooseFileRemembered(ui, ws.store, "Textures", request, workFolder(ws));
-    if (!choice.ok || choice.paths.empty()) {
-        if (choice.errorCode != 0)
-            ui.message(format("File open error# %d", choice.errorCode), "Error", Icon::Error);
-        return 0;
-    }
+    FileChoice choice = chooseFileReporting(ui, ws.store, "Textures", request, workFolder(ws));
+    if (!choice.ok) return 0;
     std::vector<std::string> paths = choice.paths;
     if (mode > 1) paths.resize(1);
     const std::filesystem::path tex = texFilePath(ws);

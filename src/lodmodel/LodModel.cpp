@@ -5,8 +5,8 @@
 
 namespace ns {
 
-int64_t nodeLength(const NodeRecord& n) {
-    switch (n.kind()) {
+int64_t nodeHeadLength(NodeKind kind) {
+    switch (kind) {
     case NodeKind::SubTree:
         return 36;
     case NodeKind::Root:
@@ -16,25 +16,45 @@ int64_t nodeLength(const NodeRecord& n) {
     case NodeKind::DOF:
         return 88;
     case NodeKind::Switch:
-        return 20 + 4 * int64_t(n.states.size());
+        return 20;
     case NodeKind::Split:
         return 32;
     case NodeKind::Special:
         return 24;
     case NodeKind::LitString:
-        return 52 + 4 * int64_t(n.litVertices.size());
+        return 36;
+    case NodeKind::PT:
+    case NodeKind::CP:
+        return 12;
+    case NodeKind::LP:
+        return 16;
+    default:
+        return 8;
+    }
+}
+
+int64_t nodeLength(const NodeRecord& n) {
+    const int64_t head = nodeHeadLength(n.kind());
+    switch (n.kind()) {
+    case NodeKind::Invalid:
+        return -1;
+    case NodeKind::Switch:
+        return head + 4 * int64_t(n.states.size());
+    case NodeKind::LitString:
+        // The string header (type, count, vertex offset, a spare word) and its vertex numbers follow.
+        return head + 16 + 4 * int64_t(n.litVertices.size());
     case NodeKind::PT:
     case NodeKind::CP: {
         int64_t p = primitiveRecordLength(n.prim.pType, n.prim.nVert);
-        return p < 0 ? -1 : 12 + p;
+        return p < 0 ? -1 : head + p;
     }
     case NodeKind::LP: {
         int64_t a = primitiveRecordLength(n.prim.pType, n.prim.nVert);
         int64_t b = primitiveRecordLength(n.sideB.pType, n.sideB.nVert);
-        return (a < 0 || b < 0) ? -1 : 16 + a + b;
+        return (a < 0 || b < 0) ? -1 : head + a + b;
     }
     default:
-        return -1;
+        return head;
     }
 }
 

@@ -122,6 +122,9 @@ struct LodModel {
 // Node length and data length of a node as the writer lays it out; -1 when its kind or a primitive
 // type is invalid.
 int64_t nodeLength(const NodeRecord& node);
+// Bytes of the part of a node that lies at its own offset before any table reached through an offset
+// (used to spot overlapping nodes); 8 for an invalid kind.
+int64_t nodeHeadLength(NodeKind kind);
 int64_t dataLength(const NodeRecord& node);
 
 // Allocates the zero-filled tables that pType needs for nVert vertices and adds the record's length

@@ -257,32 +257,4 @@ bool readNode(ByteReader& in, const NodeReadOptions& options, Ui& ui, NodeRecord
     return r.read(out);
 }
 
-int64_t nodeHeadLength(NodeKind kind) {
-    switch (kind) {
-    case NodeKind::SubTree:
-        return 36;
-    case NodeKind::Root:
-        return 48;
-    case NodeKind::Slot:
-        return 60;
-    case NodeKind::DOF:
-        return 88;
-    case NodeKind::Switch:
-        return 20;
-    case NodeKind::Split:
-        return 32;
-    case NodeKind::Special:
-        return 24;
-    case NodeKind::LitString:
-        return 36;
-    case NodeKind::PT:
-    case NodeKind::CP:
-        return 12;
-    case NodeKind::LP:
-        return 16;
-    default:
-        return 8;
-    }
-}
-
 } // namespace ns

@@ -35,8 +35,4 @@ extern const char* const kMsgDataRepeated; // the tables of an image add up to f
 // returns false and leaves out in an unspecified state.
 bool readNode(ByteReader& in, const NodeReadOptions& options, Ui& ui, NodeRecord& out);
 
-// Bytes of the part of a node that lies at its own offset in an image written by this program's
-// layout before any table that is reached through an offset (used to spot overlapping nodes).
-int64_t nodeHeadLength(NodeKind kind);
-
 } // namespace ns

@@ -12,4 +12,10 @@ FileChoice chooseFileRemembered(Ui& ui, SettingsStore& settings, const std::stri
                                 FileRequest request, const std::string& startFolder,
                                 bool rememberStart = false);
 
+// chooseFileRemembered that also reports a failed dialog ("File open error# %d"); a cancel is silent.
+// ok is false unless a file was chosen.
+FileChoice chooseFileReporting(Ui& ui, SettingsStore& settings, const std::string& valueName,
+                               FileRequest request, const std::string& startFolder,
+                               bool rememberStart = false);
+
 } // namespace ns
