@@ -7,8 +7,6 @@
 
 #include <cstdlib>
 
-namespace {} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ns::SilentUi ui;
     ns::ParseLimits limits{5000, 300};

@@ -10,28 +10,28 @@ namespace {
 TEST(BitmapInfoTest, ColourCountsWidthAndHeight) {
     struct Case {
         const char* name;
-        BmpSpec spec;
+        BmpLayout layout;
         int colors;
     };
-    BmpSpec eight;
-    BmpSpec four;
+    BmpLayout eight;
+    BmpLayout four;
     four.bits = 4;
-    BmpSpec one;
+    BmpLayout one;
     one.bits = 1;
-    BmpSpec truecolor;
+    BmpLayout truecolor;
     truecolor.bits = 24;
-    BmpSpec rle;
+    BmpLayout rle;
     rle.compression = 1;
-    BmpSpec core;
+    BmpLayout core;
     core.headerSize = 12;
-    BmpSpec bare;
+    BmpLayout bare;
     bare.fileHeader = false;
     const Case cases[] = {{"8-bit", eight, 256},        {"4-bit", four, 16},    {"1-bit", one, 2},
                           {"24-bit", truecolor, 0},     {"compressed", rle, 0}, {"12-byte header", core, 0},
                           {"no file header", bare, 256}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Bytes b = bmpBytes(c.spec);
+        Bytes b = bmpBytes(c.layout);
         BmpInfo info = ReadBmpInfo(b.data(), b.size());
         EXPECT_EQ(info.colorCount, c.colors);
         if (c.colors) {
@@ -45,22 +45,22 @@ TEST(BitmapPixelsTest, RowsComeTopFirstWithOrWithoutTheFileHeader) {
     for (bool fileHeader : {true, false}) {
         for (int height : {8, -8}) {
             SCOPED_TRACE(std::to_string(fileHeader) + " " + std::to_string(height));
-            BmpSpec spec;
-            spec.width = 16;
-            spec.height = height;
-            spec.fileHeader = fileHeader;
-            Bytes b = bmpBytes(spec);
+            BmpLayout layout;
+            layout.width = 16;
+            layout.height = height;
+            layout.fileHeader = fileHeader;
+            Bytes b = bmpBytes(layout);
             auto bmp = parseBmp(b.data(), b.size());
             ASSERT_TRUE(bmp);
             auto px = bmpPixels(b.data(), b.size(), *bmp);
             ASSERT_TRUE(px);
             EXPECT_EQ(*px, bmpPattern(16, 8));
-            EXPECT_EQ(bmp->red, spec.colors.red);
-            EXPECT_EQ(bmp->blue, spec.colors.blue);
+            EXPECT_EQ(bmp->red, layout.colors.red);
+            EXPECT_EQ(bmp->blue, layout.colors.blue);
         }
     }
     // Rows of a width that is not a multiple of four carry padding.
-    BmpSpec odd;
+    BmpLayout odd;
     odd.width = 5;
     odd.height = 3;
     Bytes b = bmpBytes(odd);
@@ -77,10 +77,10 @@ TEST(PaletteMatchTest, ExactColoursOnlyTheFourthByteIgnoredLowestWins) {
     for (int p = 0; p < 6; ++p)
         setPalette(*hdr, p, rgbTable(p + 1), 0x11);
     setPalette(*hdr, 5, rgbTable(4)); // the same colours as palette 3
-    BmpSpec spec;
-    spec.colors = rgbTable(4);
-    spec.reserved = 0x99;
-    Bytes b = bmpBytes(spec);
+    BmpLayout layout;
+    layout.colors = rgbTable(4);
+    layout.reserved = 0x99;
+    Bytes b = bmpBytes(layout);
     auto bmp = parseBmp(b.data(), b.size());
     EXPECT_EQ(matchPalette(*hdr, *bmp), 3);
     // One colour off by one matches nothing.
@@ -92,9 +92,9 @@ TEST(PaletteMatchTest, LoadReportsAFailedMatchOnlyWhenAsked) {
     TempDir dir;
     auto hdr = std::make_unique<HdrFile>();
     hdr->paletteCount = 14;
-    BmpSpec spec;
-    spec.colors = rgbTable(50);
-    writeBytes(dir / "a.bmp", bmpBytes(spec));
+    BmpLayout layout;
+    layout.colors = rgbTable(50);
+    writeBytes(dir / "a.bmp", bmpBytes(layout));
     std::vector<uint8_t> pixels;
     int matched = 7;
     ScriptedUi ui;
@@ -116,7 +116,7 @@ TEST(PaletteMatchTest, LoadReportsAFailedMatchOnlyWhenAsked) {
         EXPECT_EQ(hdr->palettes[std::size_t(p)].red[9], 0);
         EXPECT_EQ(hdr->palettes[std::size_t(p)].fourth[9], 255);
     }
-    EXPECT_EQ(hdr->palettes[20].green, spec.colors.green);
+    EXPECT_EQ(hdr->palettes[20].green, layout.colors.green);
     EXPECT_EQ(hdr->palettes[20].fourth[0], 255);
     EXPECT_TRUE(LoadBmpWithPalette(*hdr, dir / "a.bmp", kPaletteMatchSilent, matched, &pixels, ui));
     EXPECT_EQ(matched, 20);
@@ -125,7 +125,7 @@ TEST(PaletteMatchTest, LoadReportsAFailedMatchOnlyWhenAsked) {
     // Replacing keeps the fourth plane.
     hdr->palettes[15].fourth.fill(7);
     EXPECT_TRUE(LoadBmpWithPalette(*hdr, dir / "a.bmp", 15, matched, nullptr, ui));
-    EXPECT_EQ(hdr->palettes[15].red, spec.colors.red);
+    EXPECT_EQ(hdr->palettes[15].red, layout.colors.red);
     EXPECT_EQ(hdr->palettes[15].fourth[3], 7);
     EXPECT_EQ(hdr->paletteCount, 21u);
 }

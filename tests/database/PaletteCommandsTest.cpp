@@ -10,15 +10,15 @@ namespace {
 
 TEST(PaletteAddTest, AddingBeyondTheTableFillsTheGapWithBlack) {
     TextureDb db(16, {16}, {{0}});
-    BmpSpec spec;
-    spec.colors = rgbTable(77);
+    BmpLayout layout;
+    layout.colors = rgbTable(77);
     ScriptedUi ui;
-    ui.number(20).file(db.bitmap("p.bmp", spec));
+    ui.number(20).file(db.bitmap("p.bmp", layout));
     EXPECT_TRUE(AddReplacePalette(db.ws, ui));
     EXPECT_EQ(ui.ofKind(UiCall::Kind::GetNumber)[0].number.preset, "16");
     EXPECT_EQ(db.ws.hdr.paletteCount, 21u);
     EXPECT_EQ(db.ws.hdr.palettes[18].fourth[0], 255);
-    EXPECT_EQ(db.ws.hdr.palettes[20].red, spec.colors.red);
+    EXPECT_EQ(db.ws.hdr.palettes[20].red, layout.colors.red);
     EXPECT_EQ(ui.lastMessage().text, "Palette #20 has been added/replaced in KoreaObj.hdr.");
     EXPECT_EQ(ui.lastMessage().title, "Palette Added/Replaced");
     HdrFile saved;

@@ -17,10 +17,10 @@ Bytes decodeEntry(const TextureDb& db, int t) {
 TEST(TextureAppendTest, AppendsABitmapNamedByNumberAfterTheLastTexture) {
     TextureDb db(16, {16, 32}, {{0, 1}});
     const auto before = readBytes(db.texFile());
-    BmpSpec spec;
-    spec.width = spec.height = 64;
-    spec.colors = rgbTable(4); // palette 3
-    std::string path = db.bitmap("5.bmp", spec);
+    BmpLayout layout;
+    layout.width = layout.height = 64;
+    layout.colors = rgbTable(4); // palette 3
+    std::string path = db.bitmap("5.bmp", layout);
     ScriptedUi ui;
     ui.file(path);
     EXPECT_EQ(AppendTextures(db.ws, ui, kAppendMenu), 5);
@@ -55,10 +55,10 @@ TEST(TextureAppendTest, AppendingFarBeyondTheDirectoryCreatesZeroedEntries) {
     db.ws.hdr.textures[6999].compressedSize = 1; // must survive untouched
     for (uint32_t t = 7000; t < 7010; ++t)
         db.ws.hdr.textures[t].sideLength = 99; // stale bytes behind the count
-    BmpSpec spec;
-    spec.colors = rgbTable(3); // palette 2
+    BmpLayout layout;
+    layout.colors = rgbTable(3); // palette 2
     ScriptedUi ui;
-    ui.file(db.bitmap("7010.bmp", spec));
+    ui.file(db.bitmap("7010.bmp", layout));
     EXPECT_EQ(AppendTextures(db.ws, ui, kAppendMenu), 7010);
     EXPECT_EQ(db.ws.hdr.textureCount, 7011u);
     for (uint32_t t = 7000; t < 7010; ++t)
@@ -71,11 +71,11 @@ TEST(TextureAppendTest, AppendingFarBeyondTheDirectoryCreatesZeroedEntries) {
 TEST(TextureAppendTest, ReplacingATextureLeavesItsOldBytesAsAGhost) {
     TextureDb db(14, {16, 16, 16}, {{0, 1, 2}});
     const auto before = readBytes(db.texFile());
-    BmpSpec spec;
-    spec.width = spec.height = 32;
-    spec.colors = rgbTable(2);
+    BmpLayout layout;
+    layout.width = layout.height = 32;
+    layout.colors = rgbTable(2);
     ScriptedUi ui;
-    ui.file(db.bitmap("anything.bmp", spec));
+    ui.file(db.bitmap("anything.bmp", layout));
     EXPECT_EQ(AppendTextures(db.ws, ui, 2), 2); // mode 2 replaces texture 2
     const TextureEntry& e = db.ws.hdr.textures[2];
     EXPECT_EQ(e.fileOffset, before.size());
@@ -90,10 +90,10 @@ TEST(TextureAppendTest, ReplacingATextureLeavesItsOldBytesAsAGhost) {
 
 TEST(TextureAppendTest, AsksForTheNumberWhenTheNameHasNone) {
     TextureDb db(14, {16}, {{0}});
-    BmpSpec spec;
-    spec.colors = rgbTable(1);
+    BmpLayout layout;
+    layout.colors = rgbTable(1);
     ScriptedUi ui;
-    ui.file(db.bitmap("roof.bmp", spec)).number(-1);
+    ui.file(db.bitmap("roof.bmp", layout)).number(-1);
     EXPECT_EQ(AppendTextures(db.ws, ui, kAppendMenu), 1);
     auto msgs = ui.messages();
     ASSERT_EQ(msgs.size(), 2u);
@@ -109,18 +109,18 @@ TEST(TextureAppendTest, AsksForTheNumberWhenTheNameHasNone) {
 
 TEST(TextureAppendTest, UnmatchedColoursAddAPaletteThatTheNextTextureReuses) {
     TextureDb db(16, {16}, {{0}});
-    BmpSpec spec;
-    spec.colors = rgbTable(40);
+    BmpLayout layout;
+    layout.colors = rgbTable(40);
     ScriptedUi ui;
-    ui.files_({db.bitmap("1.bmp", spec), db.bitmap("2.bmp", spec)});
+    ui.files_({db.bitmap("1.bmp", layout), db.bitmap("2.bmp", layout)});
     EXPECT_EQ(AppendTextures(db.ws, ui, kAppendMenu), 2);
     EXPECT_EQ(db.ws.hdr.paletteCount, 17u);
     EXPECT_EQ(db.ws.hdr.textures[1].paletteIndex, 16u);
     EXPECT_EQ(db.ws.hdr.textures[2].paletteIndex, 16u);
-    EXPECT_EQ(db.ws.hdr.palettes[16].red, spec.colors.red);
+    EXPECT_EQ(db.ws.hdr.palettes[16].red, layout.colors.red);
     EXPECT_EQ(db.ws.hdr.palettes[16].fourth[0], 255);
-    const uint32_t key = 0xFF000000u | uint32_t(spec.colors.blue[0]) << 16 |
-                         uint32_t(spec.colors.green[0]) << 8 | spec.colors.red[0];
+    const uint32_t key = 0xFF000000u | uint32_t(layout.colors.blue[0]) << 16 |
+                         uint32_t(layout.colors.green[0]) << 8 | layout.colors.red[0];
     EXPECT_EQ(db.ws.hdr.textures[1].chromaKey, key);
     EXPECT_EQ(ui.lastMessage().text, "2 textures have been added to KoreaObj.tex.");
     EXPECT_EQ(ui.lastMessage().title, "Texture Appended");
@@ -129,21 +129,21 @@ TEST(TextureAppendTest, UnmatchedColoursAddAPaletteThatTheNextTextureReuses) {
 TEST(TextureAppendTest, RefusedBitmapsEndTheCommandWithNothingWritten) {
     struct Case {
         const char* name;
-        BmpSpec spec;
+        BmpLayout layout;
         const char* text;
     };
-    BmpSpec truecolor;
+    BmpLayout truecolor;
     truecolor.bits = 24;
-    BmpSpec rle;
+    BmpLayout rle;
     rle.compression = 1;
-    BmpSpec wide;
+    BmpLayout wide;
     wide.width = 24;
     wide.height = 24;
-    BmpSpec tiny;
+    BmpLayout tiny;
     tiny.width = tiny.height = 8;
-    BmpSpec oblong;
+    BmpLayout oblong;
     oblong.height = 32;
-    BmpSpec oldHeader;
+    BmpLayout oldHeader;
     oldHeader.headerSize = 12;
     const Case cases[] = {
         {"24-bit", truecolor, "This file is not a 256 color bitmap"},
@@ -156,7 +156,7 @@ TEST(TextureAppendTest, RefusedBitmapsEndTheCommandWithNothingWritten) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TextureDb db(14, {16}, {{0}});
-        std::string path = db.bitmap("3.bmp", c.spec);
+        std::string path = db.bitmap("3.bmp", c.layout);
         const auto before = folderFingerprint(db.objects);
         ScriptedUi ui;
         ui.file(path);
@@ -171,8 +171,8 @@ TEST(TextureAppendTest, RefusedBitmapsEndTheCommandWithNothingWritten) {
 
 TEST(TextureAppendTest, CountingModeSkipsRefusedFilesAndSavesNothing) {
     TextureDb db(14, {16}, {{0}});
-    BmpSpec good;
-    BmpSpec bad;
+    BmpLayout good;
+    BmpLayout bad;
     bad.bits = 4;
     ScriptedUi ui;
     ui.files_({db.bitmap("4.bmp", good), db.bitmap("5.bmp", bad), db.bitmap("6.bmp", good)});
@@ -192,8 +192,8 @@ TEST(TextureAppendTest, CancelAndAMissingTextureFile) {
     EXPECT_TRUE(cancelled.messages().empty());
 
     std::filesystem::remove(db.texFile());
-    BmpSpec spec;
-    std::string path = db.bitmap("3.bmp", spec);
+    BmpLayout layout;
+    std::string path = db.bitmap("3.bmp", layout);
     const auto before = folderFingerprint(db.objects);
     ScriptedUi ui;
     ui.file(path);
@@ -210,7 +210,7 @@ TEST(TextureAppendTest, AppendedBytesGoBehindTheFurthestEnd) {
     std::swap(hdr.textures[0], hdr.textures[1]);
     const auto before = readBytes(db.texFile());
     ScriptedUi ui;
-    ui.file(db.bitmap("2.bmp", BmpSpec{}));
+    ui.file(db.bitmap("2.bmp", BmpLayout{}));
     EXPECT_EQ(AppendTextures(db.ws, ui, kAppendMenu), 2);
     EXPECT_EQ(hdr.textures[2].fileOffset, before.size());
     EXPECT_EQ(decodeEntry(db, 0), db.pixels[1]);

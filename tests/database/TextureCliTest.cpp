@@ -28,9 +28,9 @@ TEST(TextureCliTest, DatabaseCommands) {
     TextureDb db(16, {16, 32}, {{0}});
     const std::string dir = db.objects.string();
     std::string out, err;
-    BmpSpec spec;
-    spec.colors = rgbTable(2);
-    EXPECT_EQ(runCli({"tex-append", dir, db.bitmap("4.bmp", spec)}, &out, &err), 0) << err;
+    BmpLayout layout;
+    layout.colors = rgbTable(2);
+    EXPECT_EQ(runCli({"tex-append", dir, db.bitmap("4.bmp", layout)}, &out, &err), 0) << err;
     EXPECT_NE(err.find("The texture ID# 4 has been added to KoreaObj.tex."), std::string::npos);
     EXPECT_EQ(runCli({"tex-export", dir, "4", (db.start / "e.bmp").string()}, &out, &err), 0) << err;
     EXPECT_EQ(readBytes(db.start / "e.bmp").size(), 14u + 40 + 1024 + 256);
@@ -65,7 +65,7 @@ TEST(TextureCliTest, FailuresExitWithOne) {
     TextureDb db(14, {16}, {{0}});
     const std::string dir = db.objects.string();
     const auto before = folderFingerprint(db.objects);
-    BmpSpec bad;
+    BmpLayout bad;
     bad.bits = 24;
     EXPECT_EQ(runCli({"tex-append", dir, db.bitmap("3.bmp", bad)}), 1);
     EXPECT_EQ(runCli({"tex-delete", dir, "9"}), 1);

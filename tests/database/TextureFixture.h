@@ -30,7 +30,7 @@ inline Rgb rgbTable(int seed) {
     return c;
 }
 
-struct BmpSpec {
+struct BmpLayout {
     int32_t width = 16;
     int32_t height = 16;
     uint16_t bits = 8;
@@ -51,7 +51,7 @@ inline Bytes bmpPattern(int w, int h) {
 }
 
 // An 8-bit bitmap laid out field by field, rows bottom first and padded to four bytes.
-inline Bytes bmpBytes(const BmpSpec& s) {
+inline Bytes bmpBytes(const BmpLayout& s) {
     Bytes pixels = s.pixels.empty() ? bmpPattern(s.width, s.height < 0 ? -s.height : s.height) : s.pixels;
     const int rows = s.height < 0 ? -s.height : s.height;
     const int stride = (s.width + 3) & ~3;
@@ -155,8 +155,8 @@ struct TextureDb : SampleDb {
     std::filesystem::path texFile() const { return objects / "KoreaObj.tex"; }
     std::filesystem::path reportFile(const std::string& name) const { return start / name; }
     // Writes a bitmap into the start folder and returns its path.
-    std::string bitmap(const std::string& name, const BmpSpec& spec) const {
-        writeBytes(start / name, bmpBytes(spec));
+    std::string bitmap(const std::string& name, const BmpLayout& layout) const {
+        writeBytes(start / name, bmpBytes(layout));
         return (start / name).string();
     }
 };

@@ -32,7 +32,7 @@ TEST(TextureCompactTest, AnOrderedFileWithoutGhostsNeedsNoCompacting) {
 TEST(TextureCompactTest, AfterAReplacementCompactionRemovesTheGhost) {
     TextureDb db(14, {32, 16, 64}, {{0, 1, 2}});
     ScriptedUi ui;
-    ui.file(db.bitmap("r.bmp", BmpSpec{}));
+    ui.file(db.bitmap("r.bmp", BmpLayout{}));
     ASSERT_EQ(AppendTextures(db.ws, ui, 2), 2);
     const auto ghostSize = db.ws.hdr.textures[2].fileOffset - db.ws.hdr.textures[1].fileOffset -
                            db.ws.hdr.textures[1].compressedSize;
