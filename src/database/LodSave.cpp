@@ -47,15 +47,16 @@ bool overlapsOthers(const HdrFile& hdr, uint32_t count, uint32_t n, uint64_t fro
 }
 
 // A longer image may only move the LODs behind it when every LOD behind it in the directory also lies
-// behind it in the file and none before it does; otherwise it goes to the end of the file.
-Plan planSave(const HdrFile& hdr, uint32_t n, uint64_t size) {
+// behind it in the file and none before it does; otherwise it goes to the end of the file. LODs whose
+// entries point beyond the end of the file have no bytes to move.
+Plan planSave(const HdrFile& hdr, uint32_t n, uint64_t size, uint64_t fileSize) {
     uint32_t count = std::min(hdr.lodCount, kMaxLods);
     const LodRecord& rec = hdr.lods[n];
     Plan plan;
     if (size <= rec.byteSize) return plan;
     uint64_t from = UINT64_MAX, spanEnd = 0;
     for (uint32_t k = n + 1; k < count; ++k)
-        if (hdr.lods[k].byteSize != 0) {
+        if (hdr.lods[k].byteSize != 0 && hdr.lods[k].fileOffset < fileSize) {
             from = std::min<uint64_t>(from, hdr.lods[k].fileOffset);
             spanEnd = std::max(spanEnd, endOf(hdr.lods[k].fileOffset, hdr.lods[k].byteSize));
         }
@@ -150,7 +151,7 @@ bool saveIntoKoreaObj(Workspace& ws, Ui& ui, int n, const std::vector<uint8_t>& 
     BinaryFile lod(lodPath, BinaryFile::Mode::Update);
     if (!lod.isOpen()) return lodOpenFailed(ui, lodPath);
     uint64_t fileSize = lod.size();
-    Plan plan = planSave(hdr, static_cast<uint32_t>(n), image.size());
+    Plan plan = planSave(hdr, static_cast<uint32_t>(n), image.size(), fileSize);
     bool placeless = rec.byteSize == 0 || endOf(rec.fileOffset, rec.byteSize) > fileSize;
     if (placeless) plan.placement = Placement::AtEnd; // no old place to reuse; keep what is there
     const LodRecord old = rec;

@@ -175,6 +175,30 @@ TEST_F(LodStoreModel, DirectoryOutOfFileOrderSendsAGrownImageToTheEnd) {
     EXPECT_EQ(saved.lods[2].fileOffset, fileSize);
 }
 
+TEST_F(LodStoreModel, FollowingEntriesBeyondTheFileEndHaveNothingToMove) {
+    tenLods();
+    const auto fileSize = readBytes(db.lodFile()).size();
+    ws.hdr.lods[9].fileOffset = uint32_t(fileSize + 5000);
+    ScriptedUi setup;
+    ASSERT_TRUE(ws.hdr.save(setup));
+    auto before = allImages();
+    const LodRecord old8 = ws.hdr.lods[8], old9 = ws.hdr.lods[9];
+    load(8);
+    growBy100();
+    ScriptedUi ui;
+    ui.answer(Answer::Yes);
+    ASSERT_TRUE(saveModel(ws, ui));
+    EXPECT_TRUE(ui.ofKind(UiCall::Kind::Message).empty()) << ui.lastMessage().text;
+    HdrFile saved;
+    ASSERT_EQ(saved.loadFile(db.hdrFile()), HdrOk);
+    EXPECT_EQ(saved.lods[8].fileOffset, old8.fileOffset);
+    EXPECT_EQ(saved.lods[8].byteSize, old8.byteSize + 100);
+    EXPECT_EQ(saved.lods[9].fileOffset, old9.fileOffset);
+    for (int k = 0; k < 9; ++k)
+        EXPECT_EQ(db.imageOf(k), k == 8 ? tempLod() : before[std::size_t(k)]) << k;
+    expectOnlyGameFiles();
+}
+
 TEST_F(LodStoreModel, ALodEmptiedByCompactionIsSavedAtTheEnd) {
     tenLods();
     db.writeClasses(classesUsing({0, 1, 2, 3, 4, 5, 6, 8, 9})); // LOD 7 becomes a ghost
