@@ -249,10 +249,13 @@ bool HdrFile::saveFile(const std::filesystem::path& file) {
 
 bool HdrFile::save(Ui& ui) {
     if (saveFile(path)) return true;
-    ui.message("The object header could not be written to " + path.string() +
-                   ".\nThe file on disk was left as it was.",
-               "Error", Icon::Error);
+    ui.message(hdrWriteFailedText(path), "Error", Icon::Error);
     return false;
+}
+
+std::string hdrWriteFailedText(const std::filesystem::path& file) {
+    return "The object header could not be written to " + file.string() +
+           ".\nThe file on disk was left as it was.";
 }
 
 std::string hdrOverrunText(int status) {

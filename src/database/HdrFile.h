@@ -131,6 +131,8 @@ struct HdrFile {
 
 // The text of the overrun report for a load status.
 std::string hdrOverrunText(int status);
+// The error shown when the header file could not be written.
+std::string hdrWriteFailedText(const std::filesystem::path& file);
 // Reports a non-zero load status in an error box.
 void reportHdrStatus(Ui& ui, int status);
 

@@ -51,13 +51,6 @@ std::string reportText(const LodCheckReport& r) {
         r.ghostLods, static_cast<int>(r.ghostBytes), static_cast<int>(r.unaccounted()), r.orderChanges);
 }
 
-bool writeBeside(const std::filesystem::path& target, const std::vector<uint8_t>& bytes) {
-    BinaryFile f(besidePath(target), BinaryFile::Mode::Create);
-    if (!f.isOpen()) return false;
-    f.putBytes(bytes.data(), bytes.size());
-    return f.close();
-}
-
 // Packs the used images in directory order into a file beside KoreaObj.lod, then puts it and the
 // header with the new directory in place. The directory in memory changes only on success.
 bool compact(Workspace& ws, Ui& ui, const std::vector<bool>& used) {
@@ -96,6 +89,8 @@ bool compact(Workspace& ws, Ui& ui, const std::vector<bool>& used) {
                 rec.byteSize = 0;
                 continue;
             }
+            // Entries that share bytes are each copied; offsets must still fit the directory.
+            if (at + rec.byteSize > UINT32_MAX) return fail("the packed file would grow beyond 4 GB.");
             if (rec.byteSize != 0) {
                 if (runLength != 0 && rec.fileOffset != runFrom + runLength && !flush())
                     return fail("KoreaObj.lod could not be read completely.");

@@ -126,18 +126,34 @@ bool CompactTextureFile(Workspace& ws, Ui& ui, int mode) {
     in.close();
     copied = copied && !out.writeFailed();
     copied = out.close() && copied;
-    if (!copied || !replaceWith(beside, tex)) {
-        std::error_code ec;
-        std::filesystem::remove(beside, ec);
-        ui.message("KoreaObj.tex could not be rewritten; it was left as it was.", "KoreaObj.tex Compacting",
-                   Icon::Error);
-        return false;
-    }
+    // The header with the new offsets goes beside its file too: neither file is replaced unless both are
+    // complete, so a failure leaves the old pair.
+    const std::vector<TextureEntry> oldEntries(hdr.textures.begin(), hdr.textures.begin() + count);
+    const uint32_t oldMaxSize = hdr.maxCompressedSize;
     for (uint32_t t = 0; t < count; ++t) {
         hdr.textures[t].fileOffset = offsets[t];
         hdr.maxCompressedSize = std::max(hdr.maxCompressedSize, hdr.textures[t].compressedSize);
     }
-    bool saved = hdr.save(ui);
+    const bool headerReady = copied && writeBeside(hdr.path, hdr.save());
+    if (!headerReady || !replaceWith(beside, tex)) {
+        std::copy(oldEntries.begin(), oldEntries.end(), hdr.textures.begin());
+        hdr.maxCompressedSize = oldMaxSize;
+        std::error_code ec;
+        std::filesystem::remove(beside, ec);
+        std::filesystem::remove(besidePath(hdr.path), ec);
+        if (copied && !headerReady)
+            ui.message(hdrWriteFailedText(hdr.path), "Error", Icon::Error);
+        else
+            ui.message("KoreaObj.tex could not be rewritten; it was left as it was.",
+                       "KoreaObj.tex Compacting", Icon::Error);
+        return false;
+    }
+    const bool saved = replaceWith(besidePath(hdr.path), hdr.path);
+    if (!saved)
+        ui.message(
+            "KoreaObj.tex was compacted but the header " + hdr.path.string() +
+                " could not be replaced.\nIts new directory is in memory; save the header before exit.",
+            "KoreaObj.tex Compacting", Icon::Error);
     progress.reset();
     if (saved && mode >= 0)
         ui.message("KoreaObj.tex compaction completed.", "KoreaObj.tex Compacting", Icon::Information);

@@ -69,7 +69,7 @@ bool replaceWith(const fs::path& finished, const fs::path& target) {
     return true;
 }
 
-bool writeFileAtomic(const fs::path& path, const std::vector<uint8_t>& bytes) {
+bool writeBeside(const fs::path& path, const std::vector<uint8_t>& bytes) {
     fs::path tmp = besidePath(path);
     int fd = ::open(tmp.string().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return false;
@@ -90,7 +90,11 @@ bool writeFileAtomic(const fs::path& path, const std::vector<uint8_t>& bytes) {
         fs::remove(tmp, ec);
         return false;
     }
-    return replaceWith(tmp, path);
+    return true;
+}
+
+bool writeFileAtomic(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    return writeBeside(path, bytes) && replaceWith(besidePath(path), path);
 }
 
 bool fileExists(const fs::path& path) {

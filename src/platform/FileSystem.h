@@ -23,6 +23,9 @@ bool readWholeFile(const fs::path& path, std::vector<uint8_t>& out);
 bool writeFileAtomic(const fs::path& path, const std::vector<uint8_t>& bytes);
 // The name of the file written beside path before it replaces it.
 fs::path besidePath(const fs::path& path);
+// Writes the bytes to besidePath(path) and flushes them to disk; the target is untouched. False (and no
+// file beside) when anything failed. Two files that must change together are both written beside first.
+bool writeBeside(const fs::path& path, const std::vector<uint8_t>& bytes);
 // Renames a finished file written beside the target over it.
 bool replaceWith(const fs::path& finished, const fs::path& target);
 

@@ -71,6 +71,24 @@ TEST(TextureCompactTest, AfterAReplacementCompactionRemovesTheGhost) {
     EXPECT_EQ(again.lastMessage().text, "KoreaObj.tex does not need compacting.");
 }
 
+TEST(TextureCompactTest, AHeaderThatCannotBeWrittenLeavesBothFilesAlone) {
+    TextureDb db(14, {32, 16, 64}, {{0, 1, 2}});
+    ScriptedUi replace;
+    replace.file(db.bitmap("r.bmp", BmpLayout{}));
+    ASSERT_EQ(AppendTextures(db.ws, replace, 2), 2);
+    const std::vector<TextureEntry> entries(db.ws.hdr.textures.begin(), db.ws.hdr.textures.begin() + 3);
+    db.ws.hdr.path = db.objects / "gone" / "KoreaObj.hdr";
+    const auto before = folderFingerprint(db.objects);
+    ScriptedUi ui;
+    EXPECT_FALSE(CompactTextureFile(db.ws, ui, kCompactSilent));
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.lastMessage().text, "The object header could not be written to " + db.ws.hdr.path.string() +
+                                         ".\nThe file on disk was left as it was.");
+    EXPECT_EQ(folderFingerprint(db.objects), before);
+    for (std::size_t t = 0; t < entries.size(); ++t)
+        EXPECT_EQ(db.ws.hdr.textures[t].fileOffset, entries[t].fileOffset) << t;
+}
+
 TEST(TextureCompactTest, SilentCompactionShowsNothingAndATruncatedFileIsLeftAlone) {
     TextureDb db(14, {16, 16}, {{0, 1}});
     db.ws.hdr.textures[0] = TextureEntry{};
