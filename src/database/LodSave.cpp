@@ -80,7 +80,8 @@ Plan planSave(const HdrFile& hdr, uint32_t n, uint64_t size, uint64_t fileSize) 
 }
 
 // Copies the LODs behind n out to a scratch file in the objects folder, writes the image and copies them
-// back behind it. KoreaObj.lod is untouched until the scratch copy is complete.
+// back behind it, then puts the header with the new directory in place. KoreaObj.lod is untouched until
+// the scratch copy and the new header beside its file are complete.
 bool moveFollowing(Workspace& ws, Ui& ui, uint32_t n, const std::vector<uint8_t>& image, const Plan& plan,
                    BinaryFile& lod) {
     HdrFile& hdr = ws.hdr;
@@ -106,12 +107,33 @@ bool moveFollowing(Workspace& ws, Ui& ui, uint32_t n, const std::vector<uint8_t>
     }
     progress.reset();
     const LodRecord& rec = hdr.lods[n];
+    const uint32_t count = std::min(hdr.lodCount, kMaxLods);
+    const std::vector<LodRecord> oldLods(hdr.lods.begin(), hdr.lods.begin() + count);
+    const uint32_t at = rec.fileOffset;
+    const int64_t shift = int64_t(at) + int64_t(image.size()) - int64_t(plan.moveFrom);
+    for (uint32_t k = n + 1; k < count; ++k)
+        if (hdr.lods[k].byteSize != 0)
+            hdr.lods[k].fileOffset = static_cast<uint32_t>(int64_t(hdr.lods[k].fileOffset) + shift);
+    hdr.lods[n].byteSize = static_cast<uint32_t>(image.size());
+    auto restore = [&] {
+        std::copy(oldLods.begin(), oldLods.end(), hdr.lods.begin());
+        std::error_code ec;
+        std::filesystem::remove(besidePath(hdr.path), ec);
+    };
+    if (!writeBeside(hdr.path, hdr.save())) {
+        restore();
+        std::error_code ec;
+        std::filesystem::remove(scratch, ec);
+        ui.message(hdrWriteFailedText(hdr.path), "Error", Icon::Error);
+        return false;
+    }
     BinaryFile in(scratch, BinaryFile::Mode::Read);
-    lod.seek(rec.fileOffset);
+    lod.seek(at);
     lod.putBytes(image.data(), image.size());
     bool ok = in.isOpen() && !lod.writeFailed() &&
               lodstore::copyBytes(in, 0, tail, lod, [&](uint64_t b) { progress.copied(b); }) && lod.close();
     if (!ok) {
+        restore();
         ui.message(
             format("KoreaObj.lod could not be written completely.\nThe LODs that followed LOD# %d are kept "
                    "in %s.",
@@ -120,14 +142,10 @@ bool moveFollowing(Workspace& ws, Ui& ui, uint32_t n, const std::vector<uint8_t>
         return false;
     }
     in.close();
-    int64_t shift = int64_t(rec.fileOffset) + int64_t(image.size()) - int64_t(plan.moveFrom);
-    uint32_t count = std::min(hdr.lodCount, kMaxLods);
-    for (uint32_t k = n + 1; k < count; ++k)
-        if (hdr.lods[k].byteSize != 0)
-            hdr.lods[k].fileOffset = static_cast<uint32_t>(int64_t(hdr.lods[k].fileOffset) + shift);
-    hdr.lods[n].byteSize = static_cast<uint32_t>(image.size());
     std::error_code ec;
     std::filesystem::remove(scratch, ec);
+    // A rename that fails leaves the directory in memory; the ordinary save then tries and reports.
+    if (!replaceWith(besidePath(hdr.path), hdr.path)) return hdr.save(ui);
     return true;
 }
 
@@ -192,8 +210,7 @@ bool saveIntoKoreaObj(Workspace& ws, Ui& ui, int n, const std::vector<uint8_t>& 
             ui.message("KoreaObj.lod would grow beyond 4 GB; the LOD was not saved.", "Error", Icon::Error);
             return false;
         }
-        if (!moveFollowing(ws, ui, static_cast<uint32_t>(n), image, plan, lod)) return false;
-        return hdr.save(ui);
+        return moveFollowing(ws, ui, static_cast<uint32_t>(n), image, plan, lod);
     }
     lod.seek(rec.fileOffset);
     lod.putBytes(image.data(), image.size());

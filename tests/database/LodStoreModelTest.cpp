@@ -199,6 +199,26 @@ TEST_F(LodStoreModel, FollowingEntriesBeyondTheFileEndHaveNothingToMove) {
     expectOnlyGameFiles();
 }
 
+TEST_F(LodStoreModel, AHeaderThatCannotBeWrittenStopsAMoveBeforeKoreaObjLodChanges) {
+    tenLods();
+    load(3);
+    growBy100();
+    const std::vector<LodRecord> dir(ws.hdr.lods.begin(), ws.hdr.lods.begin() + 10);
+    ws.hdr.path = db.objects / "gone" / "KoreaObj.hdr";
+    const auto before = folderFingerprint(db.objects);
+    ScriptedUi ui;
+    ui.answer(Answer::Yes);
+    EXPECT_FALSE(saveModel(ws, ui));
+    EXPECT_EQ(ui.lastMessage().text, "The object header could not be written to " + ws.hdr.path.string() +
+                                         ".\nThe file on disk was left as it was.");
+    EXPECT_EQ(folderFingerprint(db.objects), before);
+    for (std::size_t k = 0; k < dir.size(); ++k) {
+        EXPECT_EQ(ws.hdr.lods[k].fileOffset, dir[k].fileOffset) << k;
+        EXPECT_EQ(ws.hdr.lods[k].byteSize, dir[k].byteSize) << k;
+    }
+    EXPECT_TRUE(ws.model.changed);
+}
+
 TEST_F(LodStoreModel, ALodEmptiedByCompactionIsSavedAtTheEnd) {
     tenLods();
     db.writeClasses(classesUsing({0, 1, 2, 3, 4, 5, 6, 8, 9})); // LOD 7 becomes a ghost
