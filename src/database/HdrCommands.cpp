@@ -41,7 +41,10 @@ bool appendParentRecord(HdrFile& hdr, Ui& ui) {
     hdr.parents[index].textureSets = 1;
     hdr.parentData[index] = ParentData{};
     hdr.parentCount = index + 1;
-    if (!hdr.save(ui)) return false;
+    if (!hdr.save(ui)) {
+        hdr.parentCount = index; // memory stays as the file on disk
+        return false;
+    }
     ui.message(format("The Parent ID# %d has been appended.", static_cast<int>(index)), "Parent Appended",
                Icon::Information);
     return true;
@@ -58,7 +61,10 @@ bool deleteAppendedParentRecord(HdrFile& hdr, Ui& ui) {
                "Delete Appended Parent Record", Icon::Question, Buttons::YesNo) != Answer::Yes)
         return false;
     hdr.parentCount -= 1;
-    if (!hdr.save(ui)) return false;
+    if (!hdr.save(ui)) {
+        hdr.parentCount += 1;
+        return false;
+    }
     ui.message(format("The Parent ID# %d has been deleted.", static_cast<int>(hdr.parentCount)),
                "Parent Deleted", Icon::Information);
     return true;
@@ -89,12 +95,17 @@ bool setMaxNodes(HdrFile& hdr, const std::filesystem::path& lodFile, Ui& ui) {
                       "change it?",
                       static_cast<int>(hdr.maxNodes), static_cast<int>(largest)),
                "HDR Max Nodes", Icon::Information, Buttons::YesNo);
+    uint32_t before = hdr.maxNodes;
     if (a == Answer::Yes) {
         int n = ui.getNumber({NumberMode::MaxNodes, std::to_string(hdr.maxNodes)});
         if (n == kNumberCancelled) return false;
         if (n > 0 && static_cast<uint32_t>(n) > hdr.maxNodes) hdr.maxNodes = static_cast<uint32_t>(n);
     }
-    return hdr.save(ui);
+    if (!hdr.save(ui)) {
+        hdr.maxNodes = before;
+        return false;
+    }
+    return true;
 }
 
 void showLastIndices(const HdrFile& hdr, Ui& ui) {

@@ -249,6 +249,10 @@ bool HdrFile::saveFile(const std::filesystem::path& file) {
 
 bool HdrFile::save(Ui& ui) {
     if (saveFile(path)) return true;
+    // The file stayed as it was; the tables follow it, so that the change that could not be saved is
+    // not kept in memory either.
+    std::vector<uint8_t> onDisk;
+    if (readWholeFile(path, onDisk)) load(onDisk);
     ui.message(hdrWriteFailedText(path), "Error", Icon::Error);
     return false;
 }

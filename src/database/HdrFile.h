@@ -125,7 +125,8 @@ struct HdrFile {
     std::vector<uint8_t> save();
     // Writes the whole header beside the file and renames it over it; false when that failed.
     bool saveFile(const std::filesystem::path& file);
-    // Saves to `path`.
+    // Saves to `path`. When that fails the tables are read back from the file, which stayed as it was,
+    // and the failure is reported.
     bool save(Ui& ui);
 };
 

@@ -36,10 +36,6 @@ struct LodStoreState {
 
 // KoreaObj.lod of the objects folder.
 std::filesystem::path koreaObjLodPath(const Workspace& ws);
-// The older name of koreaObjLodPath, still called by the main window's commands.
-inline std::filesystem::path lodFilePath(const Workspace& ws) {
-    return koreaObjLodPath(ws);
-}
 // The bytes of LOD n from KoreaObj.lod. Shows a message and returns false when the number is outside the
 // directory, the file cannot be read, or the entry points beyond the end of the file.
 bool readLodImage(const Workspace& ws, int n, Ui& ui, std::vector<uint8_t>& image);

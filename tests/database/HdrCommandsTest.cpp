@@ -1,4 +1,5 @@
 #include "database/HdrCommands.h"
+#include "platform/FileSystem.h"
 #include "support/HeaderBytes.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
@@ -180,4 +181,41 @@ TEST(HeaderCommands, ReloadReadsTheFileAgainAndReportsAnOverrun) {
     reloadHeader(*h.hdr, ui); // silent, tables kept
     EXPECT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(h.hdr->lodCount, 3u);
+}
+
+TEST(HeaderCommands, AFailedSaveLeavesMemoryAsTheFileOnDisk) {
+    HeaderOnDisk h;
+    h.hdr->path = h.dir / "gone" / "KoreaObj.hdr"; // cannot be written
+    ScriptedUi ui;
+    EXPECT_FALSE(appendParentRecord(*h.hdr, ui));
+    EXPECT_EQ(h.hdr->parentCount, 2u);
+    EXPECT_EQ(ui.lastMessage().title, "Error");
+
+    ui.answer(Answer::Yes);
+    EXPECT_FALSE(deleteAppendedParentRecord(*h.hdr, ui));
+    EXPECT_EQ(h.hdr->parentCount, 2u);
+
+    auto lodFile = h.dir / "KoreaObj.lod";
+    writeLodFile(lodFile, *h.hdr, {12});
+    h.hdr->maxNodes = 5200;
+    ui.answer(Answer::Yes).number(9000);
+    EXPECT_FALSE(setMaxNodes(*h.hdr, lodFile, ui));
+    EXPECT_EQ(h.hdr->maxNodes, 5200u);
+    EXPECT_FALSE(std::filesystem::exists(h.hdr->path));
+    ui.expectAllUsed();
+}
+
+TEST(HeaderCommands, AFailedSaveOverAnExistingHeaderReadsItBack) {
+    HeaderOnDisk h;
+    auto before = test::readBytes(h.hdr->path);
+    // A folder where the new header would be written beside the old one makes the save fail.
+    std::filesystem::create_directory(besidePath(h.hdr->path));
+    ScriptedUi ui;
+    h.hdr->parents[0].radius = 99.0f; // an edit made before the command
+    EXPECT_FALSE(appendParentRecord(*h.hdr, ui));
+    EXPECT_EQ(ui.lastMessage().text, hdrWriteFailedText(h.hdr->path));
+    EXPECT_EQ(h.hdr->parentCount, 2u);
+    EXPECT_NE(h.hdr->parents[0].radius, 99.0f);
+    EXPECT_EQ(h.hdr->save(), before);
+    EXPECT_EQ(test::readBytes(h.hdr->path), before);
 }

@@ -93,7 +93,7 @@ bool MainWindow::runCommand(int id, int param) {
         refreshLodData();
         return true;
     case cmd::SetMaxNodes:
-        return setMaxNodes(ws_.hdr, lodFilePath(ws_), ui_);
+        return setMaxNodes(ws_.hdr, koreaObjLodPath(ws_), ui_);
     case cmd::AppendParent:
         appendParentRecord(ws_.hdr, ui_);
         refreshLodData();
