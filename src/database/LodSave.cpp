@@ -47,8 +47,9 @@ bool overlapsOthers(const HdrFile& hdr, uint32_t count, uint32_t n, uint64_t fro
 }
 
 // A longer image may only move the LODs behind it when every LOD behind it in the directory also lies
-// behind it in the file and none before it does; otherwise it goes to the end of the file. LODs whose
-// entries point beyond the end of the file have no bytes to move.
+// behind it in the file and every LOD before it lies wholly before its place (one in the gap behind it
+// would be overwritten); otherwise it goes to the end of the file. LODs whose entries point beyond the
+// end of the file have no bytes to move.
 Plan planSave(const HdrFile& hdr, uint32_t n, uint64_t size, uint64_t fileSize) {
     uint32_t count = std::min(hdr.lodCount, kMaxLods);
     const LodRecord& rec = hdr.lods[n];
@@ -71,7 +72,7 @@ Plan planSave(const HdrFile& hdr, uint32_t n, uint64_t size, uint64_t fileSize) 
     }
     bool inOrder = endOf(rec.fileOffset, rec.byteSize) <= from;
     for (uint32_t k = 0; k < n && inOrder; ++k)
-        if (hdr.lods[k].byteSize != 0 && endOf(hdr.lods[k].fileOffset, hdr.lods[k].byteSize) > from)
+        if (hdr.lods[k].byteSize != 0 && endOf(hdr.lods[k].fileOffset, hdr.lods[k].byteSize) > rec.fileOffset)
             inOrder = false;
     plan.placement = inOrder ? Placement::MoveFollowing : Placement::AtEnd;
     plan.moveFrom = from;

@@ -175,6 +175,29 @@ TEST_F(LodStoreModel, DirectoryOutOfFileOrderSendsAGrownImageToTheEnd) {
     EXPECT_EQ(saved.lods[2].fileOffset, fileSize);
 }
 
+TEST_F(LodStoreModel, AnEarlierLodInTheGapBehindAGrownLodIsNotOverwritten) {
+    tenLods(300);
+    // LOD 0's image moves into the unused bytes behind LOD 3, where the grown LOD 3 would reach.
+    const std::vector<uint8_t> zero = db.imageOf(0);
+    auto lodBytes = readBytes(db.lodFile());
+    uint32_t inGap = ws.hdr.lods[3].fileOffset + ws.hdr.lods[3].byteSize + 10;
+    std::copy(zero.begin(), zero.end(), lodBytes.begin() + inGap);
+    writeBytes(db.lodFile(), lodBytes);
+    ws.hdr.lods[0].fileOffset = inGap;
+    ScriptedUi setup;
+    ASSERT_TRUE(ws.hdr.save(setup));
+    auto before = allImages();
+    load(3);
+    growBy100();
+    ScriptedUi ui;
+    ui.answer(Answer::Yes);
+    ASSERT_TRUE(saveModel(ws, ui));
+    EXPECT_EQ(ui.lastMessage().title, "LOD Saved");
+    EXPECT_EQ(ws.hdr.lods[3].fileOffset, lodBytes.size());
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(db.imageOf(k), k == 3 ? tempLod() : before[std::size_t(k)]) << k;
+}
+
 TEST_F(LodStoreModel, FollowingEntriesBeyondTheFileEndHaveNothingToMove) {
     tenLods();
     const auto fileSize = readBytes(db.lodFile()).size();
