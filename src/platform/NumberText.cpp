@@ -52,6 +52,26 @@ std::optional<int> parseDataEntry(int mode, const std::string& text) {
     return static_cast<int>(*v);
 }
 
+std::string dataEntryStart(int mode, const std::string& callerValue) {
+    if (mode < 0) return "0.01";
+    switch (mode) {
+    case 2:
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+        return callerValue;
+    case 4:
+    case 5:
+    case 6:
+        return "-1";
+    case 7:
+        return "10000";
+    default:
+        return {};
+    }
+}
+
 std::optional<int> parseLodEntry(const std::string& text, int lodCount) {
     auto v = parseWholeInteger(text);
     if (!v || *v > static_cast<long long>(lodCount) - 1 || *v < INT_MIN) return std::nullopt;

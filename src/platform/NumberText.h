@@ -11,6 +11,9 @@ std::optional<double> parseWholeDecimal(const std::string& text);
 
 // GetDataDlg: an integer, or in a negative (distance) mode a decimal number times 1000, truncated.
 std::optional<int> parseDataEntry(int mode, const std::string& text);
+// What GetDataDlg's edit starts with. Most modes fix it; the modes that show a value of the database
+// (LOD number, maximum nodes, search area, palette count, OCD record) start with the caller's value.
+std::string dataEntryStart(int mode, const std::string& callerValue);
 // GetLODNumberDlg in LOD mode: an integer not above lodCount - 1.
 std::optional<int> parseLodEntry(const std::string& text, int lodCount);
 // The shading filter angle as the dialog shows it ("%4.1f").

@@ -15,7 +15,7 @@ GetDataDlg::GetDataDlg(const NumberRequest& request, QWidget* parent) : QDialog(
     setWindowTitle("Enter Data");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QString::fromStdString(numberModeLabel(request.mode)), this));
-    edit_ = new QLineEdit(QString::fromStdString(request.preset), this);
+    edit_ = new QLineEdit(QString::fromStdString(dataEntryStart(request.mode, request.preset)), this);
     edit_->selectAll();
     layout->addWidget(edit_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -23,29 +23,34 @@ void press(QDialog& d, QDialogButtonBox::StandardButton which) {
 
 } // namespace
 
-TEST(GetDataDlg, LabelPresetAndResultByMode) {
+TEST(GetDataDlg, LabelStartAndResultByMode) {
     app();
     struct Case {
         int mode;
-        const char* preset;
-        const char* typed; // nullptr: keep the preset
+        const char* callerValue; // what the caller passes along
+        const char* start;       // what the edit shows: fixed by the mode unless it shows a database value
+        const char* typed;       // nullptr: keep the start text
         const char* label;
         int result;
     };
     const Case cases[] = {
-        {NumberMode::TextureOrLast, "-1", nullptr, "Texture #(-1 = last):", -1},
-        {NumberMode::Lod, "3", "12", "LOD #:", 12},
-        {NumberMode::Distance, "0.01", nullptr, "Distance (ft)", 10},
-        {NumberMode::Palette, "14", " 15 ", "Palette # (>13)", 15},
-        {40, "", "7", "Static", 7},
+        {NumberMode::Texture, "0", "", "21", "Texture #:", 21},
+        {NumberMode::Lod, "3", "3", "12", "LOD #:", 12},
+        {NumberMode::Parent, "7", "", "2", "Parent #:", 2},
+        {NumberMode::TextureOrLast, "", "-1", nullptr, "Texture #(-1 = last):", -1},
+        {NumberMode::LodDistance, "", "10000", nullptr, "LOD Dist.(feet)", 10000},
+        {NumberMode::MaxNodes, "800", "800", nullptr, "Max Number Nodes", 800},
+        {NumberMode::Distance, "", "0.01", nullptr, "Distance (ft)", 10},
+        {NumberMode::Palette, "14", "14", " 15 ", "Palette # (>13)", 15},
+        {40, "9", "", "7", "Static", 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        GetDataDlg d({c.mode, c.preset});
+        GetDataDlg d({c.mode, c.callerValue});
         EXPECT_EQ(d.windowTitle(), "Enter Data");
         EXPECT_NE(d.findChild<QLabel*>(), nullptr);
         EXPECT_EQ(d.findChild<QLabel*>()->text(), c.label);
-        EXPECT_EQ(d.edit()->text(), c.preset);
+        EXPECT_EQ(d.edit()->text(), c.start);
         if (c.typed) d.edit()->setText(c.typed);
         press(d, QDialogButtonBox::Ok);
         EXPECT_EQ(d.result(), QDialog::Accepted);
