@@ -47,6 +47,19 @@ bool hasTables(const NodeRecord& n) {
            (n.kind() == NodeKind::Root && !n.textures.empty());
 }
 
+// A node the walk did not reach would still be counted in the image's node count and tag table, so the
+// image would not load again.
+bool placedAll(const LodModel& model, Ui& ui) {
+    for (int i = 0; i < model.nodeCount(); ++i) {
+        if (model.nodes[i].offset >= 0) continue;
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "Node %d is not reached from the Root; it cannot be laid out.", i);
+        ui.message(buf, kPointersError, Icon::Error);
+        return false;
+    }
+    return true;
+}
+
 bool layout(LodModel& model, Ui& ui) {
     const int count = model.nodeCount();
     for (NodeRecord& n : model.nodes) {
@@ -115,7 +128,7 @@ bool layout(LodModel& model, Ui& ui) {
             n.dataOffset = hasTables(n) ? int32_t(pos) : kNoTableOffset;
             pos += n.dataLength;
             if (pos > INT32_MAX / 2) return tooLarge();
-            if (cur == 0) return true; // the Root's tables end the image
+            if (cur == 0) return placedAll(model, ui); // the Root's tables end the image
             pop = true;
             break;
         case NodeKind::Split:
@@ -145,7 +158,7 @@ bool layout(LodModel& model, Ui& ui) {
             break;
         }
         if (pop) {
-            if (stack.empty()) return true;
+            if (stack.empty()) return placedAll(model, ui);
             std::tie(cur, state) = stack.back();
             stack.pop_back();
         } else {

@@ -18,8 +18,8 @@ constexpr int kLayoutStackLimit = 8000;
 
 // Computes node and data lengths, lays the nodes out (siblings before the node that links to them,
 // the Root's tables last) and fills every transient offset. Shows its messages and fails on an invalid
-// kind or pType, a too deep walk, or a tree that does not lay out (a node reached twice, a Root with a
-// sibling). The model is unchanged apart from the transient fields.
+// kind or pType, a too deep walk, or a tree that does not lay out (a node reached twice or not at all,
+// a Root with a sibling). The model is unchanged apart from the transient fields.
 bool generatePointers(LodModel& model, Ui& ui);
 
 // Writes the image laid out by generatePointers(). Fails, with a message, on a node of unknown kind.

@@ -166,6 +166,9 @@ TEST(LodWriter, InvalidNodesStopPointerGenerationWithTheirMessages) {
         {"root sibling",
          [](LodModel& m) { m.nodes[0].chPtr = 2; },
          {{"The Root node has a sibling link; it cannot be laid out.", "Generate Pointers Error"}}},
+        {"unreached",
+         [](LodModel& m) { m.nodes[2].chPtr = -1; },
+         {{"Node 3 is not reached from the Root; it cannot be laid out.", "Generate Pointers Error"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
