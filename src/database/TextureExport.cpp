@@ -51,7 +51,7 @@ int ExportTexture(Workspace& ws, Ui& ui, int t) {
 }
 
 int exportTextureCommand(Workspace& ws, Ui& ui) {
-    int t = ui.getNumber({NumberMode::Texture, "0"});
+    int t = ui.getNumber({NumberMode::Texture, ""});
     if (t == kNumberCancelled) return -2;
     return ExportTexture(ws, ui, t);
 }

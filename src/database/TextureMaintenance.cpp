@@ -273,7 +273,7 @@ int FindTextureUsers(Workspace& ws, Ui& ui, int t, bool report) {
 }
 
 int findTextureUsersCommand(Workspace& ws, Ui& ui) {
-    int t = ui.getNumber({NumberMode::Texture, "0"});
+    int t = ui.getNumber({NumberMode::Texture, ""});
     if (t == kNumberCancelled) return -1;
     return FindTextureUsers(ws, ui, t, true);
 }

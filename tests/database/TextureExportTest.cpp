@@ -59,6 +59,16 @@ TEST(TextureExportTest, FailuresGiveTheirResults) {
     ScriptedUi beyond;
     EXPECT_EQ(ExportTexture(db.ws, beyond, 3), -1);
     EXPECT_EQ(beyond.lastMessage().text, "Texture ID# 3 is greater than the last texture ID# 0.");
+
+    // The menu command asks the number in an entry that starts empty; Cancel ends it.
+    ScriptedUi menu;
+    menu.number(kNumberCancelled);
+    EXPECT_EQ(exportTextureCommand(db.ws, menu), -2);
+    auto asked = menu.ofKind(UiCall::Kind::GetNumber);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].number.mode, NumberMode::Texture);
+    EXPECT_EQ(asked[0].number.preset, "");
+    EXPECT_TRUE(menu.ofKind(UiCall::Kind::ChooseFile).empty());
 }
 
 TEST(TextureDisplayTest, DisplayPictureRowsArePaddedAndColoured) {

@@ -187,6 +187,11 @@ TEST(TextureUsageTest, UsersOfATextureByCount) {
     one.number(0);
     EXPECT_EQ(findTextureUsersCommand(single.ws, one), 1);
     EXPECT_EQ(one.lastMessage().text, "Texture #0 used by LOD #1.");
+    // The texture-number entry starts empty.
+    auto asked = one.ofKind(UiCall::Kind::GetNumber);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].number.mode, NumberMode::Texture);
+    EXPECT_EQ(asked[0].number.preset, "");
 }
 
 TEST(TextureUsageTest, DamagedLodImagesListOnlyWhatTheyHold) {
