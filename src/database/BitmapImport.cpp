@@ -117,13 +117,15 @@ bool storeBitmapPalette(HdrFile& hdr, const BmpContents& bmp, int p) {
         e.blue = bmp.blue;
         return true;
     }
+    // Only the colour planes are written; the palette's two trailing words stay as they were.
     for (int i = count; i < p; ++i) {
         PaletteEntry& e = hdr.palettes[std::size_t(i)];
-        e = PaletteEntry{};
+        e.red.fill(0);
+        e.green.fill(0);
+        e.blue.fill(0);
         e.fourth.fill(255);
     }
     PaletteEntry& e = hdr.palettes[std::size_t(p)];
-    e = PaletteEntry{};
     e.red = bmp.red;
     e.green = bmp.green;
     e.blue = bmp.blue;

@@ -129,7 +129,14 @@ bool CompactPalettes(Workspace& ws, Ui& ui) {
     // Palettes only move down, so copying in increasing order never overwrites one still to be moved.
     for (int i = kStockPalettes; i < count; ++i) {
         int to = u.newNumber[std::size_t(i)];
-        if (to >= kStockPalettes && to != i) hdr.palettes[std::size_t(to)] = hdr.palettes[std::size_t(i)];
+        if (to < kStockPalettes || to == i) continue;
+        // The four colour planes move; the two trailing words of each place stay.
+        const PaletteEntry& from = hdr.palettes[std::size_t(i)];
+        PaletteEntry& into = hdr.palettes[std::size_t(to)];
+        into.red = from.red;
+        into.green = from.green;
+        into.blue = from.blue;
+        into.fourth = from.fourth;
     }
     if (count > kStockPalettes) hdr.paletteCount = uint32_t(u.kept);
     if (!hdr.save(ui)) return false;

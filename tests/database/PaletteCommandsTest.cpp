@@ -12,13 +12,22 @@ TEST(PaletteAddTest, AddingBeyondTheTableFillsTheGapWithBlack) {
     TextureDb db(16, {16}, {{0}});
     BmpLayout layout;
     layout.colors = rgbTable(77);
+    // Stale colours and trailing words behind the count: the colours are overwritten, the words kept.
+    setPalette(db.ws.hdr, 18, rgbTable(5), 7);
+    db.ws.hdr.palettes[18].word0 = 0x1234;
+    db.ws.hdr.palettes[20].word1 = 0x5678;
     ScriptedUi ui;
     ui.number(20).file(db.bitmap("p.bmp", layout));
     EXPECT_TRUE(AddReplacePalette(db.ws, ui));
     EXPECT_EQ(ui.ofKind(UiCall::Kind::GetNumber)[0].number.preset, "16");
     EXPECT_EQ(db.ws.hdr.paletteCount, 21u);
     EXPECT_EQ(db.ws.hdr.palettes[18].fourth[0], 255);
+    EXPECT_EQ(db.ws.hdr.palettes[18].red, Rgb{}.red);
+    EXPECT_EQ(db.ws.hdr.palettes[18].blue, Rgb{}.blue);
+    EXPECT_EQ(db.ws.hdr.palettes[18].word0, 0x1234u);
     EXPECT_EQ(db.ws.hdr.palettes[20].red, layout.colors.red);
+    EXPECT_EQ(db.ws.hdr.palettes[20].fourth[9], 255);
+    EXPECT_EQ(db.ws.hdr.palettes[20].word1, 0x5678u);
     EXPECT_EQ(ui.lastMessage().text, "Palette #20 has been added/replaced in KoreaObj.hdr.");
     EXPECT_EQ(ui.lastMessage().title, "Palette Added/Replaced");
     HdrFile saved;
@@ -102,6 +111,10 @@ TEST(PaletteCompactTest, CheckCountsAndCompactRenumbers) {
     db.ws.hdr.textures[2].paletteIndex = 17;
     const auto p15 = db.ws.hdr.palettes[15].red;
     const auto p17 = db.ws.hdr.palettes[17].red;
+    db.ws.hdr.palettes[17].fourth.fill(9);
+    // The trailing words belong to the place, not to the colours that move into it.
+    db.ws.hdr.palettes[14].word0 = 14;
+    db.ws.hdr.palettes[17].word0 = 17;
     ScriptedUi check;
     EXPECT_EQ(CheckPalettes(db.ws, check), 2);
     EXPECT_EQ(check.lastMessage().text, "16 palettes used.  #2 unused palettes");
@@ -115,6 +128,9 @@ TEST(PaletteCompactTest, CheckCountsAndCompactRenumbers) {
     EXPECT_EQ(db.ws.hdr.textures[2].paletteIndex, 15u);
     EXPECT_EQ(db.ws.hdr.palettes[14].red, p15);
     EXPECT_EQ(db.ws.hdr.palettes[15].red, p17);
+    EXPECT_EQ(db.ws.hdr.palettes[15].fourth[0], 9);
+    EXPECT_EQ(db.ws.hdr.palettes[14].word0, 14u);
+    EXPECT_EQ(db.ws.hdr.palettes[15].word0, 0u);
     EXPECT_EQ(ui.lastMessage().text, "Palette has been compacted.  #2 unsed palettes removed");
     EXPECT_EQ(ui.lastMessage().title, "Palette Compaction");
 }
