@@ -78,7 +78,8 @@ struct LodRef {
     int32_t reference = 0; // 2 * LOD number + 1
     float distance = 0;
     // The LOD number the reference stands for, (reference - 1) / 2 truncated toward zero.
-    int lodNumber() const { return (reference - 1) / 2; }
+    // Done in 64 bits: a hostile reference of INT32_MIN must not overflow.
+    int lodNumber() const { return static_cast<int>((int64_t{reference} - 1) / 2); }
     static int32_t fromLodNumber(int lod) { return 2 * lod + 1; }
 };
 

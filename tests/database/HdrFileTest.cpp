@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 using namespace ns;
@@ -208,6 +209,7 @@ TEST(HdrFile, LodReferenceDecodesToLodNumber) {
     EXPECT_EQ((LodRef{7, 0}.lodNumber()), 3);
     EXPECT_EQ((LodRef{1, 0}.lodNumber()), 0);
     EXPECT_EQ(LodRef::fromLodNumber(3), 7);
+    EXPECT_EQ((LodRef{INT32_MIN, 0}.lodNumber()), -1073741824);
 }
 
 TEST(HdrFile, SaveFileReplacesTheHeaderAndFailureLeavesItAndSaysSo) {
