@@ -1,5 +1,6 @@
 #include "shell/SampleLods.h"
 
+#include "database/SampleTextures.h"
 #include "lodmodel/LodBuilder.h"
 #include "lodmodel/LodWriter.h"
 #include "platform/FileSystem.h"
@@ -97,7 +98,12 @@ void addWheel(LodModel& m, int owner, Vec3 c, float radius, float halfWidth) {
 } // namespace
 
 LodModel buildSampleLod(int n) {
-    LodModel m = newLodModel({}, {}, {0, 1});
+    // Each model lists its own nine of the sample textures, so that every sample texture is in use; the
+    // textured faces show the first of them.
+    std::vector<int32_t> textures;
+    for (int t = 0; t < kSampleTextureCount / kSampleLodCount; ++t)
+        textures.push_back(n * (kSampleTextureCount / kSampleLodCount) + t);
+    LodModel m = newLodModel({}, {}, textures);
     switch (n) {
     case 0:
         addBox(m, 0, 0, -1, {0, 0, 0}, {2, 2, 2}, colorOf(4, 3, 1), true);
