@@ -1,9 +1,9 @@
 #include "database/AppSettings.h"
 
 #include "platform/FileSystem.h"
+#include "platform/FolderMemory.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -85,15 +85,9 @@ bool locateObjectDatabase(AppSettings& settings, SettingsStore& store, Ui& ui) {
     request.filters = {{"F4 Object File  ", "*.hdr"}};
     request.mustExist = true;
     request.initialFolder = store.read("Paths", "FalconObjects").value_or("");
+    // Not chooseFileRemembered: a missing value leaves the dialog's own folder, not the start folder.
     FileChoice choice = ui.chooseFile(request);
-    if (!choice.ok || choice.paths.empty()) {
-        if (choice.errorCode != 0) {
-            char text[64];
-            std::snprintf(text, sizeof text, "File open error# %d", choice.errorCode);
-            ui.message(text, "Error", Icon::Error);
-        }
-        return false;
-    }
+    if (!fileChosenOrReported(ui, choice)) return false;
     useHeaderPath(settings, store, choice.path());
     return true;
 }

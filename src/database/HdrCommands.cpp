@@ -1,20 +1,11 @@
 #include "database/HdrCommands.h"
 
 #include "platform/FileSystem.h"
+#include "platform/TextFormat.h"
 
-#include <climits>
-#include <cstdio>
 #include <string>
 
 namespace ns {
-
-namespace {
-template <typename... A> std::string format(const char* fmt, A... args) {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, fmt, args...);
-    return buf;
-}
-} // namespace
 
 void reloadHeader(HdrFile& hdr, Ui& ui) {
     hdr.loaded = false;
@@ -31,9 +22,9 @@ void reloadHeader(HdrFile& hdr, Ui& ui) {
 
 bool appendParentRecord(HdrFile& hdr, Ui& ui) {
     if (hdr.parentCount >= kMaxParents) {
-        ui.message(
-            format("The parent table is full (%u records); no parent record can be appended.", kMaxParents),
-            "Append Parent Record", Icon::Warning);
+        ui.message(formatText("The parent table is full (%u records); no parent record can be appended.",
+                              kMaxParents),
+                   "Append Parent Record", Icon::Warning);
         return false;
     }
     uint32_t index = hdr.parentCount;
@@ -45,7 +36,7 @@ bool appendParentRecord(HdrFile& hdr, Ui& ui) {
         hdr.parentCount = index; // memory stays as the file on disk
         return false;
     }
-    ui.message(format("The Parent ID# %d has been appended.", static_cast<int>(index)), "Parent Appended",
+    ui.message(formatText("The Parent ID# %d has been appended.", static_cast<int>(index)), "Parent Appended",
                Icon::Information);
     return true;
 }
@@ -65,7 +56,7 @@ bool deleteAppendedParentRecord(HdrFile& hdr, Ui& ui) {
         hdr.parentCount += 1;
         return false;
     }
-    ui.message(format("The Parent ID# %d has been deleted.", static_cast<int>(hdr.parentCount)),
+    ui.message(formatText("The Parent ID# %d has been deleted.", static_cast<int>(hdr.parentCount)),
                "Parent Deleted", Icon::Information);
     return true;
 }
@@ -91,9 +82,9 @@ bool setMaxNodes(HdrFile& hdr, const std::filesystem::path& lodFile, Ui& ui) {
         return false;
     }
     Answer a =
-        ui.ask(format("HDR maximum nodes set to %d.  Largest LOD in KO.lod has %d nodes.\nDo you wish to "
-                      "change it?",
-                      static_cast<int>(hdr.maxNodes), static_cast<int>(largest)),
+        ui.ask(formatText("HDR maximum nodes set to %d.  Largest LOD in KO.lod has %d nodes.\nDo you wish to "
+                          "change it?",
+                          static_cast<int>(hdr.maxNodes), static_cast<int>(largest)),
                "HDR Max Nodes", Icon::Information, Buttons::YesNo);
     uint32_t before = hdr.maxNodes;
     if (a == Answer::Yes) {
@@ -109,9 +100,9 @@ bool setMaxNodes(HdrFile& hdr, const std::filesystem::path& lodFile, Ui& ui) {
 }
 
 void showLastIndices(const HdrFile& hdr, Ui& ui) {
-    ui.message(format(" Last Parent#:\t%d\n Last LOD#:\t%d\n Last Texture#:\t%d\n Last Palette#:\t%d\n",
-                      static_cast<int>(hdr.parentCount) - 1, static_cast<int>(hdr.lodCount) - 1,
-                      static_cast<int>(hdr.textureCount) - 1, static_cast<int>(hdr.paletteCount) - 1),
+    ui.message(formatText(" Last Parent#:\t%d\n Last LOD#:\t%d\n Last Texture#:\t%d\n Last Palette#:\t%d\n",
+                          static_cast<int>(hdr.parentCount) - 1, static_cast<int>(hdr.lodCount) - 1,
+                          static_cast<int>(hdr.textureCount) - 1, static_cast<int>(hdr.paletteCount) - 1),
                "Last Indices", Icon::Information);
 }
 

@@ -1,6 +1,7 @@
 #include "database/HdrFile.h"
 
 #include "platform/FileSystem.h"
+#include "platform/TextFormat.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -263,9 +264,7 @@ std::string hdrWriteFailedText(const std::filesystem::path& file) {
 }
 
 std::string hdrOverrunText(int status) {
-    char text[64];
-    std::snprintf(text, sizeof text, "Hdr Array #%d Overrun ", status);
-    return text;
+    return formatText("Hdr Array #%d Overrun ", status);
 }
 
 void reportHdrStatus(Ui& ui, int status) {

@@ -23,11 +23,15 @@ FileChoice chooseFileReporting(Ui& ui, SettingsStore& settings, const std::strin
                                FileRequest request, const std::string& startFolder, bool rememberStart) {
     FileChoice choice =
         chooseFileRemembered(ui, settings, valueName, std::move(request), startFolder, rememberStart);
-    if (choice.ok && !choice.paths.empty()) return choice;
+    choice.ok = fileChosenOrReported(ui, choice);
+    return choice;
+}
+
+bool fileChosenOrReported(Ui& ui, const FileChoice& choice) {
+    if (choice.ok && !choice.paths.empty()) return true;
     if (choice.errorCode != 0)
         ui.message("File open error# " + std::to_string(choice.errorCode), "Error", Icon::Error);
-    choice.ok = false;
-    return choice;
+    return false;
 }
 
 } // namespace ns

@@ -12,6 +12,9 @@ FileChoice chooseFileRemembered(Ui& ui, SettingsStore& settings, const std::stri
                                 FileRequest request, const std::string& startFolder,
                                 bool rememberStart = false);
 
+// Reports a dialog that failed ("File open error# %d"); a cancel is silent. True when a file was chosen.
+bool fileChosenOrReported(Ui& ui, const FileChoice& choice);
+
 // chooseFileRemembered that also reports a failed dialog ("File open error# %d"); a cancel is silent.
 // ok is false unless a file was chosen.
 FileChoice chooseFileReporting(Ui& ui, SettingsStore& settings, const std::string& valueName,

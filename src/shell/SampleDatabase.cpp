@@ -60,38 +60,16 @@ void fillColors(HdrFile& hdr) {
     hdr.colorCount2 = n;
 }
 
-} // namespace
-
-void fillSampleHeader(Workspace& ws) {
-    HdrFile& hdr = ws.hdr;
+// The tables the other steps of the sample do not fill: colour table and palettes.
+void fillSampleHeader(HdrFile& hdr) {
     hdr.clear();
     hdr.headerWord = 1;
     fillColors(hdr);
     fillPalettes(hdr);
     hdr.maxNodes = kMinMaxNodes;
-
-    // Placeholder directories; the LOD and texture steps replace them with real entries.
-    hdr.textureCount = 4;
-    hdr.lodCount = 4;
-
-    hdr.parentCount = 3;
-    for (uint32_t i = 0; i < hdr.parentCount; ++i) {
-        ParentRecord& p = hdr.parents[i];
-        ParentData& d = hdr.parentData[i];
-        p.radius = 10.0f + 5.0f * i;
-        p.minX = p.minY = p.minZ = -p.radius;
-        p.maxX = p.maxY = p.maxZ = p.radius;
-        p.textureSets = 1;
-        p.nLOD = 1;
-        d.lods[0] = LodRef{LodRef::fromLodNumber(static_cast<int>(i)), 10000.0f};
-        p.nSlot = static_cast<uint8_t>(i);
-        for (uint32_t s = 0; s < i; ++s)
-            d.slots[s] = Position{1.0f * s, 2.0f, -1.0f};
-        p.dynamicCount = static_cast<uint16_t>(i == 2 ? 2 : 0);
-        for (uint32_t s = 0; s < p.dynamicCount; ++s)
-            d.dynamics[s] = Position{0.5f, 0.0f, 1.0f * s};
-    }
 }
+
+} // namespace
 
 bool makeSampleDatabase(const std::filesystem::path& dir, Ui& ui) {
     std::error_code ec;
@@ -106,17 +84,9 @@ bool makeSampleDatabase(const std::filesystem::path& dir, Ui& ui) {
     ws.settings.startFolder = withTrailingSeparator(dir.string());
     ws.settings.tempLodPath = (dir / "Temp.lod").string();
     ws.hdr.path = dir / "KoreaObj.hdr";
-    fillSampleHeader(ws);
+    fillSampleHeader(ws.hdr);
 
-    for (const char* name : {"KoreaObj.lod", "KoreaObj.tex"}) {
-        auto path = dir / name;
-        if (!writeFileAtomic(path, {})) {
-            ui.message("Could not write " + path.string() + ".", "Error", Icon::Error);
-            return false;
-        }
-    }
-
-    // Later steps of the sample add their content here.
+    // Each step writes its own file and fills its tables of the header.
     if (!addSampleTextures(ws, ui) || !addSampleLods(ws, ui) || !addSampleClasses(ws, ui)) return false;
 
     return ws.hdr.save(ui);

@@ -5,25 +5,18 @@
 namespace ns {
 
 namespace {
+// A terminal shows only the caption, when the window opens and when it changes.
 class ConsoleProgress : public Progress {
   public:
-    ConsoleProgress(std::string caption, bool quiet) : caption_(std::move(caption)), quiet_(quiet) {
-        if (!quiet_) std::fprintf(stderr, "%s...\n", caption_.c_str());
-    }
-    void setRange(int low, int high) override {
-        low_ = low;
-        high_ = high;
-    }
+    ConsoleProgress(const std::string& caption, bool quiet) : quiet_(quiet) { setCaption(caption); }
+    void setRange(int, int) override {}
     void setPosition(int) override {}
     void setCaption(const std::string& caption) override {
-        caption_ = caption;
-        if (!quiet_) std::fprintf(stderr, "%s...\n", caption_.c_str());
+        if (!quiet_) std::fprintf(stderr, "%s...\n", caption.c_str());
     }
 
   private:
-    std::string caption_;
     bool quiet_;
-    int low_ = 0, high_ = 100;
 };
 } // namespace
 
