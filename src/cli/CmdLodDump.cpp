@@ -8,7 +8,7 @@
 namespace ns::cli {
 namespace {
 
-std::string list(const std::vector<int32_t>& values) {
+std::string list(const std::vector<int>& values) {
     std::string s = "[";
     for (std::size_t k = 0; k < values.size(); ++k)
         s += (k ? ", " : "") + std::to_string(values[k]);
@@ -43,7 +43,7 @@ std::string nodeJson(const NodeRecord& n, int index) {
         break;
     case NodeKind::Switch:
         field("switchNumber", n.switchNumber);
-        s += ", \"states\": " + list(std::vector<int32_t>(n.states.begin(), n.states.end()));
+        s += ", \"states\": " + list(n.states);
         break;
     case NodeKind::Split:
         field("frontPtr", n.frontPtr);
@@ -93,8 +93,7 @@ int run(const Args& args, ConsoleUi& ui) {
         if (n.kind() == NodeKind::Root) std::printf(" textures %zu", n.textures.size());
         if (n.kind() == NodeKind::Split) std::printf("  front %d back %d", n.frontPtr, n.backPtr);
         if (n.kind() == NodeKind::Switch)
-            std::printf("  switch %d states %s", n.switchNumber,
-                        list(std::vector<int32_t>(n.states.begin(), n.states.end())).c_str());
+            std::printf("  switch %d states %s", n.switchNumber, list(n.states).c_str());
         if (isPrimitiveNode(n.kind())) std::printf("  pType %d nVert %d", n.prim.pType, n.prim.nVert);
         if (n.kind() == NodeKind::LP) std::printf(" / pType %d nVert %d", n.sideB.pType, n.sideB.nVert);
         std::printf("\n");

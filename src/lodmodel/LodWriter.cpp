@@ -106,6 +106,7 @@ bool layout(LodModel& model, Ui& ui) {
             pos += n.nodeLength;
             if (pos > INT32_MAX / 2) return tooLarge();
             if (tagOfKind(kind) != n.tag) {
+                // The message names the node by its index.
                 char buf[96];
                 std::snprintf(buf, sizeof buf, "%d does not equal %d for Node %d", tagOfKind(kind), n.tag,
                               cur);
@@ -190,6 +191,8 @@ void placePrimitiveTables(Primitive& p, int32_t start) {
 void internalPointers(LodModel& model) {
     for (NodeRecord& n : model.nodes) {
         if (n.offset < 0) continue;
+        // What follows a node's fixed head lies right behind it.
+        const int32_t behindHead = n.offset + int32_t(nodeHeadLength(n.kind()));
         switch (n.kind()) {
         case NodeKind::SubTree:
         case NodeKind::Root:
@@ -202,19 +205,19 @@ void internalPointers(LodModel& model) {
             n.vectorOffset = n.dataOffset;
             break;
         case NodeKind::Switch:
-            n.stateTableOffset = n.offset + 20;
+            n.stateTableOffset = behindHead;
             break;
         case NodeKind::LitString:
-            n.stringOffset = n.offset + 36;
-            n.litVertexOffset = n.offset + 52;
+            n.stringOffset = behindHead;
+            n.litVertexOffset = behindHead + 16; // behind the string header
             break;
         case NodeKind::PT:
         case NodeKind::CP:
-            n.primOffset = n.offset + 12;
+            n.primOffset = behindHead;
             placePrimitiveTables(n.prim, n.primOffset);
             break;
         case NodeKind::LP:
-            n.primOffset = n.offset + 16;
+            n.primOffset = behindHead;
             placePrimitiveTables(n.prim, n.primOffset);
             n.sideBOffset = n.primOffset + int32_t(primitiveRecordLength(n.prim.pType, n.prim.nVert));
             placePrimitiveTables(n.sideB, n.sideBOffset);
@@ -379,7 +382,7 @@ bool writeImage(const LodModel& model, Ui& ui, std::vector<uint8_t>& bytes) {
         out.i32(tag);
     }
 
-    // Blocks in ascending offset order: a node record (second = false) or a node's tables.
+    // Blocks in ascending offset order: a node record or a node's tables.
     struct Block {
         int64_t offset;
         int node;

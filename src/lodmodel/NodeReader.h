@@ -1,7 +1,7 @@
 #pragma once
-// Reads one node record with its tables. In parse and feature mode the reader works on the node area of
-// an image, positioned at the node, and follows the stored table offsets; in block mode everything is
-// read one after another from the current position. Every count and offset is checked against the
+// Reads one node record with its tables. In parse mode the reader works on the node area of an image,
+// positioned at the node, and follows the stored table offsets; in block mode everything is read one
+// after another from the current position. Every count and offset is checked against the
 // bytes present before anything is allocated.
 #include "lodmodel/LodModel.h"
 #include "platform/BinaryIo.h"
@@ -11,7 +11,7 @@
 
 namespace ns {
 
-enum class ReadMode { Parse, Block, Feature };
+enum class ReadMode { Parse, Block };
 
 // Bounds the table bytes a single image may make the reader allocate, since several nodes may point at
 // the same bytes.
