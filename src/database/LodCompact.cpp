@@ -2,6 +2,7 @@
 
 #include "database/LodStoreDetail.h"
 #include "platform/FileSystem.h"
+#include "platform/TextFormat.h"
 #include "shell/ParentUsers.h"
 #include "shell/Workspace.h"
 
@@ -11,7 +12,6 @@
 namespace ns {
 
 using lodstore::endOf;
-using lodstore::format;
 using lodstore::lodOpenFailed;
 
 namespace {
@@ -39,14 +39,14 @@ std::vector<bool> usedLods(const HdrFile& hdr, const std::vector<int>& parentUse
 
 std::string reportText(const LodCheckReport& r) {
     if (!r.needsCompacting())
-        return format("KoreaObj.lod does not need compacting. No ghost LODs.  Offset Order Changes = %d",
-                      r.orderChanges);
+        return formatText("KoreaObj.lod does not need compacting. No ghost LODs.  Offset Order Changes = %d",
+                          r.orderChanges);
     if (r.ghostLods > 0 && r.unaccounted() == 0)
-        return format(
+        return formatText(
             "%d ghost Parents resulting in %d ghost LODs found with total of %d bytes.\nOffset Order "
             "Changes = %d",
             r.ghostParents, r.ghostLods, static_cast<int>(r.ghostBytes), r.orderChanges);
-    return format(
+    return formatText(
         "%d ghost LODs found with total of %d bytes.\n%d bytes unaccounted for.\nOffset Order Changes = %d",
         r.ghostLods, static_cast<int>(r.ghostBytes), static_cast<int>(r.unaccounted()), r.orderChanges);
 }
@@ -133,7 +133,7 @@ bool checkKoreaObjLod(Workspace& ws, Ui& ui, LodCheckMode mode, LodCheckReport* 
         return false;
     }
     auto lodPath = koreaObjLodPath(ws);
-    int64_t fileSize = fileExists(lodPath) ? fileSizeOf(lodPath) : -1;
+    int64_t fileSize = fileSizeOf(lodPath);
     if (fileSize < 0) return lodOpenFailed(ui, lodPath);
     std::vector<bool> used = usedLods(hdr, *uses, report.ghostParents);
     report.fileSize = fileSize;
@@ -153,9 +153,10 @@ bool checkKoreaObjLod(Workspace& ws, Ui& ui, LodCheckMode mode, LodCheckReport* 
     ui.message(reportText(report), kTitle, Icon::Information);
     if (report.firstBeyondEnd >= 0) {
         ui.message(
-            format("LOD# %d points beyond the end of KoreaObj.lod.\nKoreaObj.lod cannot be compacted until "
-                   "its directory is mended.",
-                   report.firstBeyondEnd),
+            formatText(
+                "LOD# %d points beyond the end of KoreaObj.lod.\nKoreaObj.lod cannot be compacted until "
+                "its directory is mended.",
+                report.firstBeyondEnd),
             kTitle, Icon::Warning);
         return mode == LodCheckMode::Check;
     }

@@ -4,6 +4,7 @@
 #include "lodmodel/LodFormat.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
+#include "platform/TextFormat.h"
 #include "shell/Workspace.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 namespace ns {
 
 using lodstore::endOf;
-using lodstore::format;
 using lodstore::lodOpenFailed;
 using lodstore::lodWriteFailed;
 
@@ -69,6 +69,13 @@ bool writeExternalLod(const Workspace& ws, Ui& ui, const std::string& path,
     return true;
 }
 
+bool writeWorkingFile(const Workspace& ws, Ui& ui, const std::vector<uint8_t>& image) {
+    if (writeFileAtomic(ws.settings.tempLodPath, image)) return true;
+    ui.message("The working file " + ws.settings.tempLodPath + " could not be written.", "File Error",
+               Icon::Error);
+    return false;
+}
+
 bool lodOpenFailed(Ui& ui, const std::filesystem::path& path) {
     ui.message("KoreaObj.lod could not be opened (" + path.string() + ").", "File Error", Icon::Error);
     return false;
@@ -87,8 +94,8 @@ std::filesystem::path koreaObjLodPath(const Workspace& ws) {
 
 bool readLodImage(const Workspace& ws, int n, Ui& ui, std::vector<uint8_t>& image) {
     if (n < 0 || static_cast<uint32_t>(n) >= std::min(ws.hdr.lodCount, kMaxLods)) {
-        ui.message(format("LOD# %d is not in the LOD directory (%u entries).", n, ws.hdr.lodCount), "Error",
-                   Icon::Error);
+        ui.message(formatText("LOD# %d is not in the LOD directory (%u entries).", n, ws.hdr.lodCount),
+                   "Error", Icon::Error);
         return false;
     }
     const LodRecord& rec = ws.hdr.lods[static_cast<std::size_t>(n)];
@@ -98,9 +105,10 @@ bool readLodImage(const Workspace& ws, int n, Ui& ui, std::vector<uint8_t>& imag
     uint64_t size = f.size();
     if (endOf(rec.fileOffset, rec.byteSize) > size) {
         ui.message(
-            format("LOD# %d points beyond the end of KoreaObj.lod.\n(offset %u + %u bytes, file size %llu "
-                   "bytes)",
-                   n, rec.fileOffset, rec.byteSize, static_cast<unsigned long long>(size)),
+            formatText(
+                "LOD# %d points beyond the end of KoreaObj.lod.\n(offset %u + %u bytes, file size %llu "
+                "bytes)",
+                n, rec.fileOffset, rec.byteSize, static_cast<unsigned long long>(size)),
             "Error", Icon::Error);
         return false;
     }
@@ -127,12 +135,7 @@ bool fetchToWorkingFile(Workspace& ws, Ui& ui) {
         }
     }
     model.lodSize = static_cast<uint32_t>(image.size());
-    if (!writeFileAtomic(ws.settings.tempLodPath, image)) {
-        ui.message("The working file " + ws.settings.tempLodPath + " could not be written.", "File Error",
-                   Icon::Error);
-        return false;
-    }
-    return true;
+    return lodstore::writeWorkingFile(ws, ui, image);
 }
 
 bool extractLod(const Workspace& ws, int n, const std::filesystem::path& out, Ui& ui) {
@@ -184,8 +187,8 @@ AppendResult appendImage(Workspace& ws, Ui& ui, AppendMode mode, const std::file
         return result;
     }
     if (mode == AppendMode::Interactive &&
-        ui.ask(format("This LOD has %d nodes and is %d bytes in length.\nDo you want to append this LOD?",
-                      static_cast<int>(result.nodeCount), static_cast<int>(image.size())),
+        ui.ask(formatText("This LOD has %d nodes and is %d bytes in length.\nDo you want to append this LOD?",
+                          static_cast<int>(result.nodeCount), static_cast<int>(image.size())),
                " Import LOD File OK", Icon::Question, Buttons::YesNo) != Answer::Yes)
         return result;
     if (mode == AppendMode::CheckOnly) {
@@ -194,7 +197,7 @@ AppendResult appendImage(Workspace& ws, Ui& ui, AppendMode mode, const std::file
     }
     HdrFile& hdr = ws.hdr;
     if (hdr.lodCount >= kMaxLods) {
-        ui.message(format("The LOD directory is full (%u entries); no LOD can be appended.", kMaxLods),
+        ui.message(formatText("The LOD directory is full (%u entries); no LOD can be appended.", kMaxLods),
                    "Append LOD", Icon::Warning);
         return result;
     }
@@ -232,8 +235,8 @@ AppendResult appendImage(Workspace& ws, Ui& ui, AppendMode mode, const std::file
             result.ok = false;
             return result;
         }
-        ui.message(format("LOD# %d appended to the KoreaObj.lod file.", result.lodNumber), "LOD Appended!",
-                   Icon::Information);
+        ui.message(formatText("LOD# %d appended to the KoreaObj.lod file.", result.lodNumber),
+                   "LOD Appended!", Icon::Information);
     }
     return result;
 }

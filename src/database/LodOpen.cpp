@@ -10,8 +10,6 @@
 
 namespace ns {
 
-using lodstore::format;
-
 namespace {
 
 constexpr float kDefaultExtent = 20.0f;
@@ -84,7 +82,11 @@ bool chooseLodFile(Workspace& ws, Ui& ui, std::string& path, int64_t& size) {
     FileChoice choice = chooseFileReporting(ui, ws.store, "Objects", request, ws.settings.startFolder);
     if (!choice.ok) return false;
     path = choice.path();
-    size = fileExists(path) ? fileSizeOf(path) : 0;
+    return lodFileSize(ui, path, size);
+}
+
+bool lodFileSize(Ui& ui, const std::string& path, int64_t& size) {
+    size = fileSizeOf(path); // -1 for a missing file, which counts as empty
     if (size < 1) {
         ui.message("File is empty.", "File Error", Icon::Error);
         return false;

@@ -4,6 +4,7 @@
 #include "lodmodel/LodWriter.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
+#include "platform/TextFormat.h"
 #include "shell/Workspace.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 namespace ns {
 
 using lodstore::endOf;
-using lodstore::format;
 using lodstore::lodOpenFailed;
 using lodstore::lodWriteFailed;
 
@@ -19,13 +19,7 @@ namespace {
 
 // Generates pointers and writes Temp.lod; image receives the bytes.
 bool writeWorkingImage(Workspace& ws, Ui& ui, std::vector<uint8_t>& image) {
-    if (!saveImage(ws.model, ui, image)) return false;
-    if (!writeFileAtomic(ws.settings.tempLodPath, image)) {
-        ui.message("The working file " + ws.settings.tempLodPath + " could not be written.", "File Error",
-                   Icon::Error);
-        return false;
-    }
-    return true;
+    return saveImage(ws.model, ui, image) && lodstore::writeWorkingFile(ws, ui, image);
 }
 
 // How the image of LOD n goes back into KoreaObj.lod.
@@ -136,9 +130,10 @@ bool moveFollowing(Workspace& ws, Ui& ui, uint32_t n, const std::vector<uint8_t>
     if (!ok) {
         restore();
         ui.message(
-            format("KoreaObj.lod could not be written completely.\nThe LODs that followed LOD# %d are kept "
-                   "in %s.",
-                   static_cast<int>(n), scratch.string().c_str()),
+            formatText(
+                "KoreaObj.lod could not be written completely.\nThe LODs that followed LOD# %d are kept "
+                "in %s.",
+                static_cast<int>(n), scratch.string().c_str()),
             "File Error", Icon::Error);
         return false;
     }
@@ -155,9 +150,10 @@ bool saveIntoKoreaObj(Workspace& ws, Ui& ui, int n, const std::vector<uint8_t>& 
     HdrFile& hdr = ws.hdr;
     if (n < 0 || static_cast<uint32_t>(n) >= std::min(hdr.lodCount, kMaxLods)) {
         ui.message(
-            format("LOD# %d is no longer in the LOD directory.\nUse \"Save Model As\" to keep the changes "
-                   "in a file of its own.",
-                   n),
+            formatText(
+                "LOD# %d is no longer in the LOD directory.\nUse \"Save Model As\" to keep the changes "
+                "in a file of its own.",
+                n),
             "Error", Icon::Error);
         return false;
     }
@@ -194,15 +190,16 @@ bool saveIntoKoreaObj(Workspace& ws, Ui& ui, int n, const std::vector<uint8_t>& 
         }
         if (placeless)
             ui.message(
-                format("LOD# %d had no place of its own in KoreaObj.lod.\nIts image was written at the end "
-                       "of the file.",
-                       n),
+                formatText(
+                    "LOD# %d had no place of its own in KoreaObj.lod.\nIts image was written at the end "
+                    "of the file.",
+                    n),
                 "LOD Saved", Icon::Information);
         else
-            ui.message(format("LOD# %d could not grow in place because the LOD directory is not in file "
-                              "order.\nIts new image was written at the end of KoreaObj.lod; compacting "
-                              "KoreaObj.lod reclaims the old bytes.",
-                              n),
+            ui.message(formatText("LOD# %d could not grow in place because the LOD directory is not in file "
+                                  "order.\nIts new image was written at the end of KoreaObj.lod; compacting "
+                                  "KoreaObj.lod reclaims the old bytes.",
+                                  n),
                        "LOD Saved", Icon::Information);
         return true;
     }
@@ -280,13 +277,9 @@ bool replaceModel(Workspace& ws, Ui& ui, const std::string& file) {
             model.replaceMode = false;
             return false;
         }
-    } else {
-        size = fileExists(path) ? fileSizeOf(path) : 0;
-        if (size < 1) {
-            ui.message("File is empty.", "File Error", Icon::Error);
-            model.replaceMode = false;
-            return false;
-        }
+    } else if (!lodstore::lodFileSize(ui, path, size)) {
+        model.replaceMode = false;
+        return false;
     }
     std::string question =
         uint64_t(size) <= model.lodSize

@@ -4,7 +4,6 @@
 #include "platform/Ui.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,12 +14,6 @@ struct Workspace;
 }
 
 namespace ns::lodstore {
-
-template <typename... A> std::string format(const char* fmt, A... args) {
-    char buf[1024];
-    std::snprintf(buf, sizeof buf, fmt, args...);
-    return buf;
-}
 
 inline uint64_t endOf(uint32_t offset, uint32_t size) {
     return uint64_t(offset) + uint64_t(size);
@@ -51,6 +44,10 @@ class CopyProgress {
 bool fetchAndParse(Workspace& ws, Ui& ui);
 // The open-file choice of "Open LOD File": false when cancelled, failed or the file is empty.
 bool chooseLodFile(Workspace& ws, Ui& ui, std::string& path, int64_t& size);
+// The size of a chosen LOD file; false, after saying so, when it is empty or missing.
+bool lodFileSize(Ui& ui, const std::string& path, int64_t& size);
+// Writes the image to Temp.lod; false, after saying so, when that failed.
+bool writeWorkingFile(const Workspace& ws, Ui& ui, const std::vector<uint8_t>& image);
 // Writes a LOD file of its own (beside, then renamed). The database files of the objects folder are
 // refused: one image written over KoreaObj.lod would lose every other LOD.
 bool writeExternalLod(const Workspace& ws, Ui& ui, const std::string& path,
