@@ -138,7 +138,12 @@ bool LoadBmpWithPalette(HdrFile& hdr, const std::filesystem::path& file, int mod
                         std::vector<uint8_t>* pixels, Ui& ui) {
     std::vector<uint8_t> bytes;
     if (!readWholeFile(file, bytes)) return false;
-    auto bmp = parseBmp(bytes.data(), bytes.size());
+    return LoadBmpWithPalette(hdr, bytes.data(), bytes.size(), mode, matched, pixels, ui);
+}
+
+bool LoadBmpWithPalette(HdrFile& hdr, const uint8_t* data, std::size_t size, int mode, int& matched,
+                        std::vector<uint8_t>* pixels, Ui& ui) {
+    auto bmp = parseBmp(data, size);
     if (!bmp) return false;
     if (mode >= kStockPalettes) return storeBitmapPalette(hdr, *bmp, mode);
 
@@ -151,7 +156,7 @@ bool LoadBmpWithPalette(HdrFile& hdr, const std::filesystem::path& file, int mod
         return false;
     }
     if (matched < 0) return false;
-    auto loaded = bmpPixels(bytes.data(), bytes.size(), *bmp);
+    auto loaded = bmpPixels(data, size, *bmp);
     if (!loaded) return false;
     if (pixels) *pixels = std::move(*loaded);
     return true;

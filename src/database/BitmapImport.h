@@ -61,5 +61,8 @@ int heldPalettes(const HdrFile& hdr);
 // when pixels were loaded (modes -2, -1) or the palette was stored (modes above 13).
 bool LoadBmpWithPalette(HdrFile& hdr, const std::filesystem::path& file, int mode, int& matched,
                         std::vector<uint8_t>* pixels, Ui& ui);
+// The same over a bitmap already read.
+bool LoadBmpWithPalette(HdrFile& hdr, const uint8_t* data, std::size_t size, int mode, int& matched,
+                        std::vector<uint8_t>* pixels, Ui& ui);
 
 } // namespace ns

@@ -11,28 +11,26 @@ namespace {
 
 constexpr uint64_t kRootTextureFields = 36; // Root bytes 36 and 40: texture table offset and count
 
-uint32_t le32(const uint8_t* b) {
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
-
 // Reads only the words it needs through readAt(position, bytes, count), all inside the image's size.
 template <class ReadAt> std::vector<uint32_t> textureTableOf(uint64_t size, ReadAt readAt) {
     std::vector<uint32_t> numbers;
     uint8_t word[8];
     if (size < 4 || !readAt(0, word, 4)) return numbers;
-    const uint64_t nodeArea = 4 * (uint64_t(le32(word)) + 1);
+    const uint64_t nodeArea = 4 * (uint64_t(ByteReader(word, 4).u32()) + 1);
     if (nodeArea + kRootTextureFields + 8 > size || !readAt(nodeArea + kRootTextureFields, word, 8))
         return numbers;
-    const uint64_t tableOffset = le32(word);
-    const auto count = static_cast<int32_t>(le32(word + 4));
+    ByteReader fields(word, 8);
+    const uint64_t tableOffset = fields.u32();
+    const int32_t count = fields.i32();
     if (count < 1 || nodeArea + tableOffset >= size) return numbers;
     // Only the numbers that lie inside the image are taken.
     const uint64_t take = std::min<uint64_t>(uint64_t(count), (size - (nodeArea + tableOffset)) / 4);
     std::vector<uint8_t> raw(std::size_t(take) * 4);
     if (!readAt(nodeArea + tableOffset, raw.data(), raw.size())) return numbers;
     numbers.resize(std::size_t(take));
-    for (std::size_t k = 0; k < numbers.size(); ++k)
-        numbers[k] = le32(raw.data() + 4 * k);
+    ByteReader table(raw);
+    for (uint32_t& n : numbers)
+        n = table.u32();
     return numbers;
 }
 

@@ -18,7 +18,7 @@ PaletteUsage paletteUsage(const HdrFile& hdr) {
     u.newNumber.resize(std::size_t(count));
     for (int i = 0; i < count; ++i)
         u.newNumber[std::size_t(i)] = i;
-    for (uint32_t t = 0; t < std::min(hdr.textureCount, kMaxTextures); ++t)
+    for (uint32_t t = 0; t < heldTextures(hdr); ++t)
         if (hdr.textures[t].paletteIndex < uint32_t(count)) used[hdr.textures[t].paletteIndex] = true;
     u.kept = kStockPalettes;
     for (int i = kStockPalettes; i < count; ++i) {
@@ -38,7 +38,7 @@ bool AddReplacePalette(Workspace& ws, Ui& ui) {
     HdrFile& hdr = ws.hdr;
     int p = ui.getNumber({NumberMode::Palette, std::to_string(heldPalettes(hdr))});
     if (p == kNumberCancelled) return false;
-    if (p <= 13) {
+    if (p < kStockPalettes) {
         ui.message("You cannot replace the original F4 palettes", "Add/Replace Palette", Icon::Warning);
         return false;
     }
@@ -55,13 +55,14 @@ bool AddReplacePalette(Workspace& ws, Ui& ui) {
     FileChoice choice = chooseFileReporting(ui, ws.store, "Textures", request, workFolder(ws));
     if (!choice.ok) return false;
     const std::string name = std::filesystem::path(choice.path()).filename().string();
+    std::vector<uint8_t> bytes;
     // Only a bitmap with a colour table of 256 colours can give a palette.
-    if (ReadBmpInfo(std::filesystem::path(choice.path())).colorCount != 256) {
+    if (!readWholeFile(choice.path(), bytes) || ReadBmpInfo(bytes.data(), bytes.size()).colorCount != 256) {
         ui.message("This file is not a 256 color bitmap", "Bitmap Error with file " + name, Icon::Error);
         return false;
     }
     int matched = kPaletteMatchSilent;
-    if (!LoadBmpWithPalette(hdr, choice.path(), p, matched, nullptr, ui)) {
+    if (!LoadBmpWithPalette(hdr, bytes.data(), bytes.size(), p, matched, nullptr, ui)) {
         ui.message("Error loading the bitmap.", "Bitmap Error with file " + name, Icon::Error);
         return false;
     }
@@ -76,7 +77,7 @@ bool DeletePalette(Workspace& ws, Ui& ui) {
     const int count = heldPalettes(hdr);
     int p = ui.getNumber({NumberMode::Palette, std::to_string(count)});
     if (p == kNumberCancelled) return false;
-    if (p <= 13) {
+    if (p < kStockPalettes) {
         ui.message("You cannot delete the original F4 palettes", "Add/Replace Palette", Icon::Warning);
         return false;
     }
@@ -121,9 +122,9 @@ bool CompactPalettes(Workspace& ws, Ui& ui) {
     HdrFile& hdr = ws.hdr;
     PaletteUsage u = paletteUsage(hdr);
     const int count = heldPalettes(hdr);
-    for (uint32_t t = 0; t < std::min(hdr.textureCount, kMaxTextures); ++t) {
+    for (uint32_t t = 0; t < heldTextures(hdr); ++t) {
         TextureEntry& e = hdr.textures[t];
-        if (e.paletteIndex < uint32_t(count) && u.newNumber[e.paletteIndex] > 13)
+        if (e.paletteIndex < uint32_t(count) && u.newNumber[e.paletteIndex] >= kStockPalettes)
             e.paletteIndex = uint32_t(u.newNumber[e.paletteIndex]);
     }
     // Palettes only move down, so copying in increasing order never overwrites one still to be moved.

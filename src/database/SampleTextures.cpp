@@ -67,14 +67,8 @@ bool addSampleTextures(Workspace& ws, Ui& ui) {
     for (int n = 0; n < kSampleTextureCount; ++n) {
         SampleTexture t = drawSampleTexture(n);
         std::vector<uint8_t> packed = PackTexture(t.pixels);
-        TextureEntry e;
-        e.fileOffset = uint32_t(file.size());
-        e.compressedSize = uint32_t(packed.size());
-        e.sideLength = uint32_t(t.side);
-        e.flags = t.palette == 2 ? 224 : 160;
-        e.chromaKey = chromaKeyFor(hdr, t.palette);
-        e.paletteIndex = uint32_t(t.palette);
-        entries.push_back(e);
+        entries.push_back(
+            newTextureEntry(hdr, uint32_t(file.size()), uint32_t(packed.size()), t.side, t.palette));
         file.insert(file.end(), packed.begin(), packed.end());
     }
     const std::filesystem::path tex = texFilePath(ws);

@@ -12,7 +12,7 @@ using texture_text::format;
 
 int ExportTexture(Workspace& ws, Ui& ui, int t) {
     HdrFile& hdr = ws.hdr;
-    const int count = int(std::min(hdr.textureCount, kMaxTextures));
+    const int count = int(heldTextures(hdr));
     if (t < 0 || t >= count) {
         ui.message(format("Texture ID# %d is greater than the last texture ID# %d.", t, count - 1),
                    "Texture ID Too Large", Icon::Warning);

@@ -1,5 +1,6 @@
 // Whole-file texture commands: compaction and the bad, unused and used-by checks.
 #include "database/LodStore.h"
+#include "database/LodStoreDetail.h"
 #include "database/LodTextureTables.h"
 #include "database/TextureCodec.h"
 #include "database/TextureStore.h"
@@ -16,14 +17,6 @@ namespace ns {
 using texture_text::format;
 
 namespace {
-
-uint32_t heldTextures(const HdrFile& hdr) {
-    return std::min(hdr.textureCount, kMaxTextures);
-}
-
-std::string lodFileOpenError(const std::filesystem::path& file) {
-    return "KoreaObj.lod could not be opened:\n" + file.string();
-}
 
 // Reads `size` bytes at `offset`; false when the file does not hold them all.
 bool readAt(BinaryFile& file, uint64_t offset, std::vector<uint8_t>& out, std::size_t size) {
@@ -59,10 +52,7 @@ bool CompactTextureFile(Workspace& ws, Ui& ui, int mode) {
     }
     if (mode >= 0) {
         int unused = FindUnusedTextures(ws, ui, false);
-        if (unused < 0) {
-            ui.message(lodFileOpenError(koreaObjLodPath(ws)), "Error", Icon::Error);
-            return false;
-        }
+        if (unused < 0) return lodstore::lodOpenFailed(ui, koreaObjLodPath(ws));
         if (inOrder && total == uint64_t(size) && unused == holes) {
             ui.message("KoreaObj.tex does not need compacting.", "KoreaObj.tex Compacting",
                        Icon::Information);
@@ -181,10 +171,7 @@ int CheckBadTextures(Workspace& ws, Ui& ui) {
         const TextureEntry& e = hdr.textures[t];
         if (e.compressedSize == 0) continue;
         largest = std::max(largest, e.compressedSize);
-        const uint64_t present =
-            e.fileOffset < fileSize ? std::min<uint64_t>(e.compressedSize, fileSize - e.fileOffset) : 0;
-        packed.resize(std::size_t(present));
-        if (present > 0 && file.seek(e.fileOffset)) file.bytes(packed.data(), packed.size());
+        readPackedBytes(file, fileSize, e.fileOffset, e.compressedSize, packed);
         const int side = e.sideLength > uint32_t(INT_MAX) ? INT_MAX : int(e.sideLength);
         TextureDecode d = DecodeTexture(packed.data(), packed.size(), side, out);
         // A texture without a side cannot hold any of its bytes.
@@ -217,7 +204,7 @@ int FindUnusedTextures(Workspace& ws, Ui& ui, bool report) {
     auto tables = readLodTextureTables(hdr, koreaObjLodPath(ws));
     if (!tables) {
         progress.reset();
-        if (report) ui.message(lodFileOpenError(koreaObjLodPath(ws)), "Error", Icon::Error);
+        if (report) lodstore::lodOpenFailed(ui, koreaObjLodPath(ws));
         return -1;
     }
     std::vector<bool> used(count, false);
@@ -247,7 +234,7 @@ int FindUnusedTextures(Workspace& ws, Ui& ui, bool report) {
 int FindTextureUsers(Workspace& ws, Ui& ui, int t, bool report) {
     auto tables = readLodTextureTables(ws.hdr, koreaObjLodPath(ws));
     if (!tables) {
-        if (report) ui.message(lodFileOpenError(koreaObjLodPath(ws)), "Error", Icon::Error);
+        if (report) lodstore::lodOpenFailed(ui, koreaObjLodPath(ws));
         return -1;
     }
     std::string text;

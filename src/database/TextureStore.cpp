@@ -39,6 +39,28 @@ uint32_t chromaKeyFor(const HdrFile& hdr, int p) {
     return 0xFF000000u | uint32_t(pal.blue[0]) << 16 | uint32_t(pal.green[0]) << 8 | uint32_t(pal.red[0]);
 }
 
+uint32_t heldTextures(const HdrFile& hdr) {
+    return std::min(hdr.textureCount, kMaxTextures);
+}
+
+TextureEntry newTextureEntry(const HdrFile& hdr, uint32_t offset, uint32_t packedSize, int side, int p) {
+    TextureEntry e;
+    e.fileOffset = offset;
+    e.compressedSize = packedSize;
+    e.sideLength = uint32_t(side);
+    e.flags = p == 2 ? 224 : 160;
+    e.chromaKey = chromaKeyFor(hdr, p);
+    e.paletteIndex = uint32_t(p);
+    return e;
+}
+
+void readPackedBytes(BinaryFile& file, uint64_t fileSize, uint32_t offset, uint32_t packedSize,
+                     std::vector<uint8_t>& out) {
+    const uint64_t present = offset < fileSize ? std::min<uint64_t>(packedSize, fileSize - offset) : 0;
+    out.resize(static_cast<std::size_t>(present));
+    if (present > 0 && file.seek(offset)) file.bytes(out.data(), out.size());
+}
+
 std::string textureFileOpenError(const std::filesystem::path& file) {
     return "KoreaObj.tex could not be opened:\n" + file.string();
 }
@@ -65,10 +87,8 @@ int DecodeTexture(const std::filesystem::path& texFile, uint32_t offset, uint32_
         if (ui) ui->message(textureFileOpenError(texFile), "Error", Icon::Error);
         return 0;
     }
-    const uint64_t size = file.size();
-    const uint64_t present = offset < size ? std::min<uint64_t>(packedSize, size - offset) : 0;
-    std::vector<uint8_t> packed(static_cast<std::size_t>(present));
-    if (present > 0 && file.seek(offset)) file.bytes(packed.data(), packed.size());
+    std::vector<uint8_t> packed;
+    readPackedBytes(file, file.size(), offset, packedSize, packed);
     file.close();
     TextureDecode d = DecodeTexture(packed.data(), packed.size(), side, out.pixels);
     if (d.overrun != TextureDecode::Overrun::None) {
@@ -81,7 +101,7 @@ int DecodeTexture(const std::filesystem::path& texFile, uint32_t offset, uint32_
 }
 
 int decodeTextureNumber(const Workspace& ws, int t, DecodedTexture& out, Ui* ui) {
-    if (t < 0 || uint32_t(t) >= std::min(ws.hdr.textureCount, kMaxTextures)) {
+    if (t < 0 || uint32_t(t) >= heldTextures(ws.hdr)) {
         out = DecodedTexture{};
         return 0;
     }
@@ -110,7 +130,7 @@ int leadingNumber(const std::string& name) {
 // Where appended bytes go: behind the end of every texture the directory points to.
 uint64_t appendPlace(const HdrFile& hdr) {
     uint64_t place = 0;
-    for (uint32_t t = 0; t < std::min(hdr.textureCount, kMaxTextures); ++t)
+    for (uint32_t t = 0; t < heldTextures(hdr); ++t)
         place =
             std::max<uint64_t>(place, uint64_t(hdr.textures[t].fileOffset) + hdr.textures[t].compressedSize);
     return place;
@@ -124,22 +144,22 @@ bool writeAt(const std::filesystem::path& file, uint64_t place, const std::vecto
 }
 
 // A bitmap matched to a palette, adding the bitmap's palette when none matches.
-bool loadMatched(HdrFile& hdr, const std::string& path, const std::string& title,
+bool loadMatched(HdrFile& hdr, const std::vector<uint8_t>& bytes, const std::string& title,
                  std::vector<uint8_t>& pixels, int& palette, Ui& ui) {
     int matched = kPaletteMatchSilent;
-    if (LoadBmpWithPalette(hdr, path, kPaletteMatchSilent, matched, &pixels, ui)) {
+    if (LoadBmpWithPalette(hdr, bytes.data(), bytes.size(), kPaletteMatchSilent, matched, &pixels, ui)) {
         palette = matched;
         return true;
     }
     if (matched == kPaletteMatchSilent) {
-        std::vector<uint8_t> bytes;
-        auto bmp = readWholeFile(path, bytes) ? parseBmp(bytes.data(), bytes.size()) : std::nullopt;
+        auto bmp = parseBmp(bytes.data(), bytes.size());
         if (bmp && !storeBitmapPalette(hdr, *bmp, heldPalettes(hdr))) {
             ui.message(
                 format("KoreaObj.hdr already holds %d palettes; no palette can be added for this bitmap.",
                        int(kMaxPalettes)),
                 title, Icon::Warning);
-        } else if (bmp && LoadBmpWithPalette(hdr, path, kPaletteMatchReport, matched, &pixels, ui)) {
+        } else if (bmp && LoadBmpWithPalette(hdr, bytes.data(), bytes.size(), kPaletteMatchReport, matched,
+                                             &pixels, ui)) {
             palette = matched;
             return true;
         }
@@ -173,7 +193,9 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
             ui.message(text, title, Icon::Error);
             return mode == kAppendCountOnly;
         };
-        BmpInfo info = ReadBmpInfo(std::filesystem::path(path));
+        // One read of the file serves the header checks, the palette match and the pixels.
+        std::vector<uint8_t> bytes;
+        BmpInfo info = readWholeFile(path, bytes) ? ReadBmpInfo(bytes.data(), bytes.size()) : BmpInfo{};
         if (info.colorCount != 256) {
             if (refuse("This file is not a 256 color bitmap")) continue;
             return 0;
@@ -191,7 +213,7 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
         const int side = info.width;
         std::vector<uint8_t> pixels;
         int palette = 0;
-        if (!loadMatched(hdr, path, title, pixels, palette, ui)) return 0;
+        if (!loadMatched(hdr, bytes, title, pixels, palette, ui)) return 0;
         std::vector<uint8_t> packed = PackTexture(pixels);
 
         int number = mode > 1 ? mode : leadingNumber(name);
@@ -202,7 +224,7 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
                        name.c_str()),
                 "No Texture ID", Icon::Information);
             number = ui.getNumber({NumberMode::TextureOrLast, "-1"});
-            if (number < 0) number = int(std::min(hdr.textureCount, kMaxTextures));
+            if (number < 0) number = int(heldTextures(hdr));
         }
         if (uint32_t(number) >= kMaxTextures) {
             ui.message(format("Texture ID# %d is too large: KoreaObj.hdr holds at most %d textures.", number,
@@ -222,22 +244,16 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
             ui.message(textureFileOpenError(tex), "Error", Icon::Error);
             return 0;
         }
-        const uint32_t count = std::min(hdr.textureCount, kMaxTextures);
+        const uint32_t count = heldTextures(hdr);
         replaced = uint32_t(number) < count;
         if (!replaced) {
             for (uint32_t t = count; t < uint32_t(number); ++t)
                 hdr.textures[t] = TextureEntry{};
             hdr.textureCount = uint32_t(number) + 1;
         }
-        TextureEntry& e = hdr.textures[std::size_t(number)];
-        e = TextureEntry{};
-        e.fileOffset = uint32_t(place);
-        e.compressedSize = uint32_t(packed.size());
-        e.sideLength = uint32_t(side);
-        e.flags = palette == 2 ? 224 : 160;
-        e.chromaKey = chromaKeyFor(hdr, palette);
-        e.paletteIndex = uint32_t(palette);
-        hdr.maxCompressedSize = std::max(hdr.maxCompressedSize, e.compressedSize);
+        hdr.textures[std::size_t(number)] =
+            newTextureEntry(hdr, uint32_t(place), uint32_t(packed.size()), side, palette);
+        hdr.maxCompressedSize = std::max(hdr.maxCompressedSize, uint32_t(packed.size()));
         lastNumber = number;
         ++handled;
     }
@@ -259,7 +275,7 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
 
 bool DeleteTexture(Workspace& ws, Ui& ui) {
     HdrFile& hdr = ws.hdr;
-    const int count = int(std::min(hdr.textureCount, kMaxTextures));
+    const int count = int(heldTextures(hdr));
     int number;
     for (;;) {
         number = ui.getNumber({NumberMode::TextureOrLast, "-1"});

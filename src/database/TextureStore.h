@@ -33,8 +33,18 @@ std::string workFolder(const Workspace& ws);
 // The remembered bitmap folder, else the work folder.
 std::string texturesFolder(const Workspace& ws);
 
+// The number of directory entries actually held (the count clamped to the table).
+uint32_t heldTextures(const HdrFile& hdr);
+
 // The transparent colour word of a texture on palette p.
 uint32_t chromaKeyFor(const HdrFile& hdr, int p);
+// The directory entry of packed bytes written at `offset` for an S x S texture on palette p.
+TextureEntry newTextureEntry(const HdrFile& hdr, uint32_t offset, uint32_t packedSize, int side, int p);
+
+class BinaryFile;
+// The packed bytes of a texture, as far as the file (of fileSize bytes) holds them.
+void readPackedBytes(BinaryFile& file, uint64_t fileSize, uint32_t offset, uint32_t packedSize,
+                     std::vector<uint8_t>& out);
 
 // Decodes `packedSize` bytes at `offset` of the texture file against side S (bytes the file lacks are
 // not read). Returns 0 (nothing decoded, overrun, or file not readable), 1 (end token) or
