@@ -78,6 +78,12 @@ std::optional<int> parseLodEntry(const std::string& text, int lodCount) {
     return static_cast<int>(*v);
 }
 
+std::optional<double> parseAngleEntry(const std::string& text) {
+    auto v = parseWholeDecimal(text);
+    if (!v || std::fabs(*v) > 1e6) return std::nullopt;
+    return v;
+}
+
 std::string angleText(double angle) {
     char text[32];
     std::snprintf(text, sizeof text, "%4.1f", angle);

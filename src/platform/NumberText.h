@@ -16,6 +16,9 @@ std::optional<int> parseDataEntry(int mode, const std::string& text);
 std::string dataEntryStart(int mode, const std::string& callerValue);
 // GetLODNumberDlg in LOD mode: an integer not above lodCount - 1.
 std::optional<int> parseLodEntry(const std::string& text, int lodCount);
+// FilterAngleDlg: a decimal angle whose whole part fits an int (the dialog also returns it truncated).
+// The range of angles that make sense is the caller's to check.
+std::optional<double> parseAngleEntry(const std::string& text);
 // The shading filter angle as the dialog shows it ("%4.1f").
 std::string angleText(double angle);
 

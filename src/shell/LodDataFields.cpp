@@ -42,4 +42,9 @@ LodDataTexts lodDataTexts(const Workspace& ws) {
     return t;
 }
 
+int askLodNumber(const Workspace& ws, Ui& ui) {
+    int current = ws.model.currentLod >= 0 ? ws.model.currentLod : 0;
+    return ui.getLodNumber(current, static_cast<int>(ws.hdr.lodCount));
+}
+
 } // namespace ns

@@ -37,6 +37,14 @@ TEST(NumberText, LodEntryStopsAboveTheLastLod) {
     EXPECT_EQ(parseLodEntry("two", 5), std::nullopt);
 }
 
+TEST(NumberText, AngleEntryRefusesWhatCannotBeAnAngle) {
+    EXPECT_EQ(parseAngleEntry(" 30.75 "), 30.75);
+    EXPECT_EQ(parseAngleEntry("-181"), -181.0);
+    EXPECT_EQ(parseAngleEntry("1e7"), std::nullopt); // its whole part would not fit the int returned
+    EXPECT_EQ(parseAngleEntry("30deg"), std::nullopt);
+    EXPECT_EQ(parseAngleEntry(""), std::nullopt);
+}
+
 TEST(NumberText, AngleText) {
     EXPECT_EQ(angleText(45), "45.0");
     EXPECT_EQ(angleText(2.25), " 2.2");

@@ -1,77 +1,48 @@
 #include "shell/ui/GetLodNumberDlg.h"
 
 #include "platform/NumberText.h"
+#include "platform/Ui.h"
 
-#include <QApplication>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace ns {
 
 GetLodNumberDlg::GetLodNumberDlg(int currentLod, int lodCount, QWidget* parent)
-    : QDialog(parent), angleMode_(false), lodCount_(lodCount) {
+    : NumberEntryDlg(kLodNumberCancelled, "Select LOD", parent), angleMode_(false), lodCount_(lodCount) {
     setObjectName("GetLODNumberDlg");
-    build("Select LOD", "Enter LOD Number:", QString::number(currentLod));
-    maxLabel_->setText(QString::number(lodCount - 1));
+    QFormLayout* form = build("Enter LOD Number:", QString::number(currentLod));
+    form->addRow("Max. LOD:", new QLabel(QString::number(lodCount - 1), this));
 }
 
 GetLodNumberDlg::GetLodNumberDlg(double angle, QWidget* parent)
-    : QDialog(parent), angleMode_(true), angle_(angle) {
+    : NumberEntryDlg(kLodNumberCancelled, "Shader Filter Angle", parent), angleMode_(true), angle_(angle) {
     setObjectName("FilterAngleDlg");
-    build("Shader Filter Angle", "Filter Angle:", QString::fromStdString(angleText(angle)));
+    build("Enter Filter Angle", QString::fromStdString(angleText(angle)));
 }
 
-void GetLodNumberDlg::build(const QString& title, const QString& label, const QString& text) {
-    setWindowTitle(title);
+QFormLayout* GetLodNumberDlg::build(const QString& label, const QString& text) {
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    edit_ = new QLineEdit(text, this);
-    form->addRow(label, edit_);
-    maxLabel_ = new QLabel(this);
-    if (!angleMode_)
-        form->addRow("Max. LOD:", maxLabel_);
-    else
-        maxLabel_->hide();
+    form->addRow(label, makeEdit(text));
     layout->addLayout(form);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &GetLodNumberDlg::tryAccept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    edit_->selectAll();
-    edit_->setFocus();
+    finish(layout);
+    return form;
 }
 
-void GetLodNumberDlg::tryAccept() {
-    std::string text = edit_->text().toStdString();
-    if (angleMode_) {
-        auto v = parseWholeDecimal(text);
-        if (!v || std::fabs(*v) > 1e6) {
-            QApplication::beep();
-            return;
-        }
-        angle_ = *v;
-        number_ = static_cast<int>(*v);
-        accept();
-        return;
-    }
-    auto n = parseLodEntry(text, lodCount_);
-    if (!n) {
-        QApplication::beep();
-        edit_->selectAll();
-        return;
-    }
-    number_ = *n;
-    accept();
+std::optional<int> GetLodNumberDlg::read(const std::string& text) {
+    if (!angleMode_) return parseLodEntry(text, lodCount_);
+    auto v = parseAngleEntry(text);
+    if (!v) return std::nullopt;
+    angle_ = *v;
+    return static_cast<int>(*v);
 }
 
 int GetLodNumberDlg::askLod(int currentLod, int lodCount, QWidget* parent) {
     GetLodNumberDlg dialog(currentLod, lodCount, parent);
-    return dialog.exec() == QDialog::Accepted ? dialog.number() : -1;
+    return dialog.exec() == QDialog::Accepted ? dialog.number() : kLodNumberCancelled;
 }
 
 } // namespace ns

@@ -102,12 +102,8 @@ void LodDataDialog::refresh() {
 }
 
 void LodDataDialog::onSelectLod() {
-    Workspace& ws = host_.workspace();
-    int current = ws.model.currentLod >= 0 ? ws.model.currentLod : 0;
-    int n = host_.ui().getLodNumber(current, static_cast<int>(ws.hdr.lodCount));
-    if (n < 0) return;
-    host_.state().currentParent = -1;
-    host_.loadLod(n);
+    int n = askLodNumber(host_.workspace(), host_.ui());
+    if (n >= 0) host_.loadLod(n);
 }
 
 } // namespace ns

@@ -5,6 +5,7 @@
 #include "database/Palettes.h"
 #include "database/TextureStore.h"
 #include "shell/Commands.h"
+#include "shell/LodDataFields.h"
 #include "shell/Workspace.h"
 #include "shell/ui/HelpDialogs.h"
 
@@ -44,13 +45,11 @@ bool MainWindow::runCommand(int id, int param) {
         newModelCommand();
         return true;
     case cmd::SelectModel: {
-        int current = ws_.model.currentLod >= 0 ? ws_.model.currentLod : 0;
-        int n = ui_.getLodNumber(current, static_cast<int>(ws_.hdr.lodCount));
+        int n = askLodNumber(ws_, ui_);
         if (n < 0) {
             goTo();
             return true;
         }
-        state_.currentParent = -1;
         return loadLod(n);
     }
     case cmd::OpenModelFile: {

@@ -230,6 +230,7 @@ void MainWindow::afterModelChange(bool loaded) {
 
 bool MainWindow::loadLod(int n) {
     if (!savePrompt(ws_, ui_)) return false;
+    state_.currentParent = -1; // the load finds the parent that uses the LOD anew
     bool ok = loadLodByNumber(ws_, n, state_.currentParent, ui_);
     afterModelChange(ok);
     return ok;

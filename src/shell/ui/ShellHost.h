@@ -21,7 +21,8 @@ class ShellHost {
     // Sends a command by its number, as the menus do; param carries the group commands' flag.
     virtual void command(int id, int param = 0) = 0;
     virtual ViewerLauncher viewerLauncher() = 0;
-    // Loads LOD n of KoreaObj.lod (after the save prompt) and shows it in the LOD data view.
+    // Loads LOD n of KoreaObj.lod (after the save prompt), finding the parent that uses it anew, and
+    // shows it in the LOD data view.
     virtual bool loadLod(int n) = 0;
     // Runs a modal dialog; tests replace this to answer the dialog.
     virtual int execDialog(QDialog& dialog) = 0;

@@ -98,6 +98,10 @@ TEST(GetLodNumberDlg, AngleModeEditsTheFilterAngle) {
     app();
     GetLodNumberDlg d(45.0);
     EXPECT_EQ(d.windowTitle(), "Shader Filter Angle");
+    bool sawLabel = false;
+    for (QLabel* l : d.findChildren<QLabel*>())
+        sawLabel = sawLabel || l->text() == "Enter Filter Angle";
+    EXPECT_TRUE(sawLabel);
     EXPECT_EQ(d.edit()->text(), "45.0");
     d.edit()->setText("30.75");
     press(d, QDialogButtonBox::Ok);
