@@ -2,14 +2,12 @@
 
 #include "database/BitmapImport.h"
 #include "database/TextureStore.h"
-#include "database/TextureText.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
+#include "platform/TextFormat.h"
 #include "shell/Workspace.h"
 
 namespace ns {
-
-using texture_text::format;
 
 PaletteUsage paletteUsage(const HdrFile& hdr) {
     const int count = heldPalettes(hdr);
@@ -43,9 +41,9 @@ bool AddReplacePalette(Workspace& ws, Ui& ui) {
         return false;
     }
     if (uint32_t(p) >= kMaxPalettes) {
-        ui.message(
-            format("Palette #%d is too large: KoreaObj.hdr holds at most %d palettes.", p, int(kMaxPalettes)),
-            "Add/Replace Palette", Icon::Warning);
+        ui.message(formatText("Palette #%d is too large: KoreaObj.hdr holds at most %d palettes.", p,
+                              int(kMaxPalettes)),
+                   "Add/Replace Palette", Icon::Warning);
         return false;
     }
     FileRequest request;
@@ -67,8 +65,8 @@ bool AddReplacePalette(Workspace& ws, Ui& ui) {
         return false;
     }
     if (!hdr.save(ui)) return false;
-    ui.message(format("Palette #%d has been added/replaced in KoreaObj.hdr.", p), "Palette Added/Replaced",
-               Icon::Information);
+    ui.message(formatText("Palette #%d has been added/replaced in KoreaObj.hdr.", p),
+               "Palette Added/Replaced", Icon::Information);
     return true;
 }
 
@@ -82,7 +80,7 @@ bool DeletePalette(Workspace& ws, Ui& ui) {
         return false;
     }
     if (p >= count) {
-        ui.message(format("Palette #%d is not in KoreaObj.hdr; the last palette is #%d.", p, count - 1),
+        ui.message(formatText("Palette #%d is not in KoreaObj.hdr; the last palette is #%d.", p, count - 1),
                    "Delete Palette", Icon::Warning);
         return false;
     }
@@ -106,14 +104,14 @@ bool DeletePalette(Workspace& ws, Ui& ui) {
         hdr.paletteCount = newCount;
     }
     if (!hdr.save(ui)) return false;
-    ui.message(format("Palette #%d has been deleted from KoreaObj.hdr.", p), "Palette Deleted",
+    ui.message(formatText("Palette #%d has been deleted from KoreaObj.hdr.", p), "Palette Deleted",
                Icon::Information);
     return true;
 }
 
 int CheckPalettes(Workspace& ws, Ui& ui) {
     PaletteUsage u = paletteUsage(ws.hdr);
-    ui.message(format("%d palettes used.  #%d unused palettes", u.kept, u.removed), "Palette Check",
+    ui.message(formatText("%d palettes used.  #%d unused palettes", u.kept, u.removed), "Palette Check",
                Icon::Information);
     return u.removed;
 }
@@ -141,7 +139,7 @@ bool CompactPalettes(Workspace& ws, Ui& ui) {
     }
     if (count > kStockPalettes) hdr.paletteCount = uint32_t(u.kept);
     if (!hdr.save(ui)) return false;
-    ui.message(format("Palette has been compacted.  #%d unsed palettes removed", u.removed),
+    ui.message(formatText("Palette has been compacted.  #%d unsed palettes removed", u.removed),
                "Palette Compaction", Icon::Information);
     return true;
 }
@@ -149,7 +147,7 @@ bool CompactPalettes(Workspace& ws, Ui& ui) {
 std::string pspPaletteText(const PaletteEntry& palette) {
     std::string text = "JASC-PAL\r\n0100\r\n256\r\n";
     for (std::size_t k = 0; k < 256; ++k)
-        text += format("%d %d %d\r\n", palette.red[k], palette.green[k], palette.blue[k]);
+        text += formatText("%d %d %d\r\n", palette.red[k], palette.green[k], palette.blue[k]);
     return text;
 }
 
@@ -172,13 +170,13 @@ int exportPalettes(Workspace& ws, Ui& ui, const char* pattern, MakeBytes makeByt
     const std::string folder = texturesFolder(ws);
     const int count = heldPalettes(ws.hdr);
     for (int i = 0; i < count; ++i) {
-        std::filesystem::path file = std::filesystem::path(folder) / format(pattern, i);
+        std::filesystem::path file = std::filesystem::path(folder) / formatText(pattern, i);
         if (!writeFileAtomic(file, makeBytes(ws.hdr.palettes[std::size_t(i)]))) {
             ui.message("Error opening palette file.", "File Error", Icon::Error);
             return -1;
         }
     }
-    ui.message(format(doneText, count, folder.c_str()), doneTitle, Icon::Information);
+    ui.message(formatText(doneText, count, folder.c_str()), doneTitle, Icon::Information);
     return count;
 }
 

@@ -2,19 +2,17 @@
 #include "database/BitmapImport.h"
 #include "database/TextureBitmap.h"
 #include "database/TextureStore.h"
-#include "database/TextureText.h"
 #include "platform/FolderMemory.h"
+#include "platform/TextFormat.h"
 #include "shell/Workspace.h"
 
 namespace ns {
-
-using texture_text::format;
 
 int ExportTexture(Workspace& ws, Ui& ui, int t) {
     HdrFile& hdr = ws.hdr;
     const int count = int(heldTextures(hdr));
     if (t < 0 || t >= count) {
-        ui.message(format("Texture ID# %d is greater than the last texture ID# %d.", t, count - 1),
+        ui.message(formatText("Texture ID# %d is greater than the last texture ID# %d.", t, count - 1),
                    "Texture ID Too Large", Icon::Warning);
         return -1;
     }
@@ -43,7 +41,7 @@ int ExportTexture(Workspace& ws, Ui& ui, int t) {
         WriteBmpFile(file, textureBmpHeader(side), bmpColorTable(hdr.palettes[std::size_t(palette)]),
                      textureBmpRows(decoded.pixels, side));
     if (saved)
-        ui.message(format("Texture #%d saved to file %s.", t, file.string().c_str()), "Texture Saved",
+        ui.message(formatText("Texture #%d saved to file %s.", t, file.string().c_str()), "Texture Saved",
                    Icon::Information);
     else
         ui.message("An error was encountered trying to save bitmap.", "Texture Save Error", Icon::Warning);

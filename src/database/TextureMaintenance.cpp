@@ -4,17 +4,15 @@
 #include "database/LodTextureTables.h"
 #include "database/TextureCodec.h"
 #include "database/TextureStore.h"
-#include "database/TextureText.h"
 #include "platform/BinaryIo.h"
 #include "platform/FileSystem.h"
+#include "platform/TextFormat.h"
 #include "shell/Workspace.h"
 
 #include <algorithm>
 #include <climits>
 
 namespace ns {
-
-using texture_text::format;
 
 namespace {
 
@@ -58,8 +56,8 @@ bool CompactTextureFile(Workspace& ws, Ui& ui, int mode) {
                        Icon::Information);
             return true;
         }
-        ui.message(format("%d ghost Textures and unaccounted for bytes found totalling %lld bytes.",
-                          unused - holes, static_cast<long long>(size) - static_cast<long long>(total)),
+        ui.message(formatText("%d ghost Textures and unaccounted for bytes found totalling %lld bytes.",
+                              unused - holes, static_cast<long long>(size) - static_cast<long long>(total)),
                    "KoreaObj.tex Compacting", Icon::Information);
         if (mode == kCompactCheckOnly) return true;
     }
@@ -68,9 +66,10 @@ bool CompactTextureFile(Workspace& ws, Ui& ui, int mode) {
         const TextureEntry& e = hdr.textures[t];
         if (e.compressedSize != 0 && uint64_t(e.fileOffset) + e.compressedSize > uint64_t(size)) {
             ui.message(
-                format("Texture #%d lies beyond the end of KoreaObj.tex (offset %u, %u bytes); nothing was "
-                       "compacted.",
-                       int(t), e.fileOffset, e.compressedSize),
+                formatText(
+                    "Texture #%d lies beyond the end of KoreaObj.tex (offset %u, %u bytes); nothing was "
+                    "compacted.",
+                    int(t), e.fileOffset, e.compressedSize),
                 "KoreaObj.tex Compacting", Icon::Error);
             return false;
         }
@@ -176,8 +175,8 @@ int CheckBadTextures(Workspace& ws, Ui& ui) {
         TextureDecode d = DecodeTexture(packed.data(), packed.size(), side, out);
         // A texture without a side cannot hold any of its bytes.
         if (side < 1 || d.overrun != TextureDecode::Overrun::None) {
-            report += format("Texture #%d bad: BMP Size = %u Comp.Size = %u  offset = %u\n", int(t),
-                             e.sideLength, e.compressedSize, e.fileOffset);
+            report += formatText("Texture #%d bad: BMP Size = %u Comp.Size = %u  offset = %u\n", int(t),
+                                 e.sideLength, e.compressedSize, e.fileOffset);
             ++bad;
         }
     }
@@ -185,7 +184,7 @@ int CheckBadTextures(Workspace& ws, Ui& ui) {
     progress.reset();
     if (!writeReportFile(std::filesystem::path(workFolder(ws)) / "BadTextures.txt", report, ui)) return -1;
     if (bad > 0)
-        ui.message(format("%d bad textures found.  Error report in BadTextures.txt", bad),
+        ui.message(formatText("%d bad textures found.  Error report in BadTextures.txt", bad),
                    "Bad Texture Found", Icon::Warning);
     else
         ui.message("No bad textures were found.", "No Bad Textures Found", Icon::Information);
@@ -217,7 +216,7 @@ int FindUnusedTextures(Workspace& ws, Ui& ui, bool report) {
         if (progress) progress->setPosition(int(t));
         if (!used[t]) {
             ++unused;
-            if (report) text += format("Texture %d not used.\n", int(t));
+            if (report) text += formatText("Texture %d not used.\n", int(t));
         }
     }
     progress.reset();
@@ -225,7 +224,7 @@ int FindUnusedTextures(Workspace& ws, Ui& ui, bool report) {
         if (!writeReportFile(std::filesystem::path(workFolder(ws)) / "UnusedTextures.txt", text, ui))
             return unused;
         if (unused > 0)
-            ui.message(format("%d textures not used.  Error report in UnusedTextures.txt", unused),
+            ui.message(formatText("%d textures not used.  Error report in UnusedTextures.txt", unused),
                        "Unused Texture Found", Icon::Information);
     }
     return unused;
@@ -245,14 +244,15 @@ int FindTextureUsers(Workspace& ws, Ui& ui, int t, bool report) {
             if (t >= 0 && n == uint32_t(t)) {
                 ++uses;
                 lastLod = int(l);
-                if (report) text += format("Texture %d used by LOD #%d.\n", t, int(l));
+                if (report) text += formatText("Texture %d used by LOD #%d.\n", t, int(l));
             }
     if (!report) return uses;
     writeReportFile(std::filesystem::path(workFolder(ws)) / "TextureUsedBy.txt", text, ui);
     if (uses == 1)
-        ui.message(format("Texture #%d used by LOD #%d.", t, lastLod), "Texture Used By", Icon::Information);
+        ui.message(formatText("Texture #%d used by LOD #%d.", t, lastLod), "Texture Used By",
+                   Icon::Information);
     else if (uses > 1)
-        ui.message(format("Textures #%d used by %d LODs.  Report in TextureUsedBy.txt", t, uses),
+        ui.message(formatText("Textures #%d used by %d LODs.  Report in TextureUsedBy.txt", t, uses),
                    "Texture Used By", Icon::Information);
     else
         ui.message("No LODs found using this texture.", "Unused Texture Found", Icon::Information);

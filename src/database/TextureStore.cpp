@@ -2,10 +2,10 @@
 
 #include "database/BitmapImport.h"
 #include "database/TextureCodec.h"
-#include "database/TextureText.h"
 #include "platform/BinaryIo.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
+#include "platform/TextFormat.h"
 #include "shell/Workspace.h"
 
 #include <algorithm>
@@ -13,8 +13,6 @@
 #include <climits>
 
 namespace ns {
-
-using texture_text::format;
 
 std::filesystem::path texFilePath(const Workspace& ws) {
     return ws.settings.gameFile("KoreaObj.tex");
@@ -155,8 +153,8 @@ bool loadMatched(HdrFile& hdr, const std::vector<uint8_t>& bytes, const std::str
         auto bmp = parseBmp(bytes.data(), bytes.size());
         if (bmp && !storeBitmapPalette(hdr, *bmp, heldPalettes(hdr))) {
             ui.message(
-                format("KoreaObj.hdr already holds %d palettes; no palette can be added for this bitmap.",
-                       int(kMaxPalettes)),
+                formatText("KoreaObj.hdr already holds %d palettes; no palette can be added for this bitmap.",
+                           int(kMaxPalettes)),
                 title, Icon::Warning);
         } else if (bmp && LoadBmpWithPalette(hdr, bytes.data(), bytes.size(), kPaletteMatchReport, matched,
                                              &pixels, ui)) {
@@ -205,8 +203,8 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
             return 0;
         }
         if (info.height != info.width && info.height != -info.width) {
-            if (refuse(format("The bitmap is %d x %d pixels; a texture must be square.", info.width,
-                              info.height < 0 ? -info.height : info.height)))
+            if (refuse(formatText("The bitmap is %d x %d pixels; a texture must be square.", info.width,
+                                  info.height < 0 ? -info.height : info.height)))
                 continue;
             return 0;
         }
@@ -219,16 +217,16 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
         int number = mode > 1 ? mode : leadingNumber(name);
         if (number < 0) {
             ui.message(
-                format("Could not get Texture ID from file %s. \nFor auto append/replace use a file name "
-                       "like 1234.bmp. \nEnter the Texture ID in next dialogbox.",
-                       name.c_str()),
+                formatText("Could not get Texture ID from file %s. \nFor auto append/replace use a file name "
+                           "like 1234.bmp. \nEnter the Texture ID in next dialogbox.",
+                           name.c_str()),
                 "No Texture ID", Icon::Information);
             number = ui.getNumber({NumberMode::TextureOrLast, "-1"});
             if (number < 0) number = int(heldTextures(hdr));
         }
         if (uint32_t(number) >= kMaxTextures) {
-            ui.message(format("Texture ID# %d is too large: KoreaObj.hdr holds at most %d textures.", number,
-                              int(kMaxTextures)),
+            ui.message(formatText("Texture ID# %d is too large: KoreaObj.hdr holds at most %d textures.",
+                                  number, int(kMaxTextures)),
                        "Texture ID Too Large", Icon::Warning);
             if (mode == kAppendCountOnly) continue;
             return 0;
@@ -260,15 +258,15 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
     if (mode == kAppendCountOnly) return handled;
     if (!hdr.save(ui)) return 0;
     if (paths.size() > 1) {
-        ui.message(format("%d textures have been added to KoreaObj.tex.", handled), "Texture Appended",
+        ui.message(formatText("%d textures have been added to KoreaObj.tex.", handled), "Texture Appended",
                    Icon::Information);
         return int(hdr.textureCount) - 1;
     }
     if (replaced)
-        ui.message(format("The texture ID# %d has been replaced.", lastNumber), "Texture Replaced",
+        ui.message(formatText("The texture ID# %d has been replaced.", lastNumber), "Texture Replaced",
                    Icon::Information);
     else
-        ui.message(format("The texture ID# %d has been added to KoreaObj.tex.", lastNumber),
+        ui.message(formatText("The texture ID# %d has been added to KoreaObj.tex.", lastNumber),
                    "Texture Appended", Icon::Information);
     return mode > 1 ? mode : int(hdr.textureCount) - 1;
 }
@@ -281,7 +279,7 @@ bool DeleteTexture(Workspace& ws, Ui& ui) {
         number = ui.getNumber({NumberMode::TextureOrLast, "-1"});
         if (number == kNumberCancelled) return false;
         if (number < count) break;
-        ui.message(format("Texture ID# %d is greater than the last texture ID# %d.", number, count - 1),
+        ui.message(formatText("Texture ID# %d is greater than the last texture ID# %d.", number, count - 1),
                    "Texture ID Too Large", Icon::Warning);
     }
     if (count < 1) return false;
@@ -301,7 +299,7 @@ bool DeleteTexture(Workspace& ws, Ui& ui) {
         hdr.textures[std::size_t(number)] = TextureEntry{};
     }
     if (!hdr.save(ui)) return false;
-    ui.message(format("The texture ID# %d has been deleted.", reported), "Texture Deleted",
+    ui.message(formatText("The texture ID# %d has been deleted.", reported), "Texture Deleted",
                Icon::Information);
     return true;
 }

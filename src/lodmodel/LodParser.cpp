@@ -3,6 +3,7 @@
 #include "lodmodel/NodeReader.h"
 #include "lodmodel/TreeRegen.h"
 #include "platform/FileSystem.h"
+#include "platform/TextFormat.h"
 
 #include <cstdio>
 #include <map>
@@ -15,12 +16,6 @@ namespace {
 constexpr const char* kLodError = "LOD Error";
 // Tables of one image may add up to this many times its size (nodes may share table bytes).
 constexpr std::size_t kTableBudgetFactor = 8;
-
-std::string format(const char* fmt, int a, int b) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
-    return buf;
-}
 
 // Node records read so far, by start offset, to refuse links into a node already read.
 class Claims {
@@ -45,8 +40,8 @@ bool parse(const uint8_t* data, std::size_t size, const ParseLimits& limits, Ui&
     ByteReader head(data, size);
     int64_t count = head.u32();
     if (head.isShort() || count < 1 || count > limits.maxNodes) {
-        ui.message(format("The node count %d of this LOD is outside 1 to %d.",
-                          int(std::min<int64_t>(count, INT32_MAX)), limits.maxNodes),
+        ui.message(formatText("The node count %d of this LOD is outside 1 to %d.",
+                              int(std::min<int64_t>(count, INT32_MAX)), limits.maxNodes),
                    kLodError, Icon::Error);
         return false;
     }
@@ -58,7 +53,8 @@ bool parse(const uint8_t* data, std::size_t size, const ParseLimits& limits, Ui&
     for (int64_t i = 0; i < count; ++i) {
         tags[i] = head.i32();
         if (tags[i] < 1 || tags[i] > 11)
-            ui.message(format("Node %d: bad Tag number %d", int(i), tags[i]), "LOD Tag Error", Icon::Warning);
+            ui.message(formatText("Node %d: bad Tag number %d", int(i), tags[i]), "LOD Tag Error",
+                       Icon::Warning);
     }
 
     const std::size_t areaStart = std::size_t(4 * (count + 1));
