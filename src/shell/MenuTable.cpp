@@ -96,8 +96,8 @@ std::vector<MenuPopup> buildMenu(bool developer) {
           item(cmd::DeleteTexture, "De&lete Texture..."), item(cmd::ExportTexture, "Export Texture..."),
           separated(item(cmd::AddPalette, "Add/Replace Palette...")),
           item(cmd::DeletePalette, "Delete Palette..."),
-          in("Export Palette", item(cmd::PaletteExportPsp, "Paint Shop Pro", G::Editing)),
-          in("Export Palette", item(cmd::PaletteExportPhotoShop, "Photo Shop")),
+          in("Output &Palettes...", item(cmd::PaletteExportPsp, "Paint Shop Pro", G::Editing)),
+          in("Output &Palettes...", item(cmd::PaletteExportPhotoShop, "Photo Shop")),
           separated(item(cmd::ExportSlots, "&Export Slots...", G::Editing)),
           item(cmd::ImportSlots, "&Import Slots...", G::Editing),
           item(cmd::OutputNodeTree, "&Output Node Tree", G::Editing)}});

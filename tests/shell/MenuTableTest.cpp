@@ -103,6 +103,8 @@ TEST(MenuTable, EveryCommandHasItsCaption) {
         EXPECT_EQ(dev[c.id].caption, c.caption);
         ASSERT_NE(findMenuItem(c.id), nullptr);
     }
+    for (int id : {cmd::PaletteExportPsp, cmd::PaletteExportPhotoShop})
+        EXPECT_EQ(dev[id].submenu, "Output &Palettes...") << id;
 }
 
 TEST(MenuTable, DeveloperMenuAddsOnlyDevUtilities) {
