@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <fcntl.h>
+#include <fstream>
 #include <unistd.h>
 
 namespace ns {
@@ -100,6 +101,11 @@ bool writeFileAtomic(const fs::path& path, const std::vector<uint8_t>& bytes) {
 bool fileExists(const fs::path& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
+}
+
+bool fileReadable(const fs::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    return f.good();
 }
 
 int64_t fileSizeOf(const fs::path& path) {

@@ -30,6 +30,8 @@ bool writeBeside(const fs::path& path, const std::vector<uint8_t>& bytes);
 bool replaceWith(const fs::path& finished, const fs::path& target);
 
 bool fileExists(const fs::path& path);
+// Whether the file opens for reading.
+bool fileReadable(const fs::path& path);
 // -1 when the file cannot be examined.
 int64_t fileSizeOf(const fs::path& path);
 

@@ -1,9 +1,9 @@
 #include "shell/ViewerLaunch.h"
 
+#include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
 
 #include <cstdio>
-#include <fstream>
 
 namespace ns {
 
@@ -13,11 +13,6 @@ template <typename... A> std::string format(const char* fmt, A... args) {
     char text[1024];
     std::snprintf(text, sizeof text, fmt, args...);
     return text;
-}
-
-bool readable(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return f.good();
 }
 
 } // namespace
@@ -48,7 +43,7 @@ FileRequest locateViewerRequest(const std::string& initialFolder) {
 }
 
 std::optional<std::string> findViewer(SettingsStore& store, Ui& ui, const std::string& initialFolder) {
-    if (auto known = store.read("Paths", "ModelViewer"); known && !known->empty() && readable(*known))
+    if (auto known = store.read("Paths", "ModelViewer"); known && !known->empty() && fileReadable(*known))
         return known;
     FileChoice choice = ui.chooseFile(locateViewerRequest(initialFolder));
     if (!choice.ok || choice.paths.empty()) {

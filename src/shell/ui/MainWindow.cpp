@@ -1,6 +1,7 @@
 #include "shell/ui/MainWindow.h"
 
 #include "database/LodStore.h"
+#include "platform/FileSystem.h"
 #include "shell/Commands.h"
 #include "shell/ViewRules.h"
 #include "shell/Workspace.h"
@@ -19,7 +20,6 @@
 #include <QStyle>
 
 #include <filesystem>
-#include <fstream>
 
 namespace ns {
 
@@ -27,11 +27,6 @@ namespace {
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-bool readable(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return f.good();
 }
 
 } // namespace
@@ -128,7 +123,7 @@ void MainWindow::start(const std::optional<std::string>& headerPath) {
     } else {
         located = locateObjectDatabase(ws_.settings, ws_.store, ui_);
     }
-    if (located && !readable(ws_.settings.headerPath)) {
+    if (located && !fileReadable(ws_.settings.headerPath)) {
         ui_.message("The object header " + ws_.settings.headerPath + " could not be opened.", "Error",
                     Icon::Error);
         located = false;
