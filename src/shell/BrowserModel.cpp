@@ -26,6 +26,9 @@ int compareNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+// Parent numbers are stored in 16 bits.
+constexpr long long kMaxParentNumber = 65535;
+
 struct FieldRule {
     const char* label;
     const std::string* text;
@@ -97,6 +100,12 @@ std::optional<long long> leadingNumber(const std::string& text) {
     return v;
 }
 
+std::optional<int> slotParentNumber(const std::string& text) {
+    auto v = leadingNumber(text);
+    if (!v || *v < 0 || *v > kMaxParentNumber) return std::nullopt;
+    return static_cast<int>(*v);
+}
+
 std::optional<std::string> applyDataFields(ClassTableEntry& entry, const DataFieldInput& in) {
     const FieldRule rules[] = {
         {"Domain", &in.domain, 0, 255},
@@ -130,7 +139,7 @@ std::optional<std::string> applyParentFields(ClassTableEntry& entry,
         "Normal", "Repaired", "Damaged", "Destroyed", "Left Destroyed", "Right Destroyed", "Both Destroyed"};
     std::array<long long, kClassParentSlots> v{};
     for (int s = 0; s < kClassParentSlots; ++s)
-        if (auto refusal = checkField({labels[s], &input[static_cast<std::size_t>(s)], 0, 65535},
+        if (auto refusal = checkField({labels[s], &input[static_cast<std::size_t>(s)], 0, kMaxParentNumber},
                                       v[static_cast<std::size_t>(s)]))
             return refusal;
     for (int s = 0; s < kClassParentSlots; ++s)

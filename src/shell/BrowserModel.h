@@ -51,6 +51,9 @@ DataFieldInput dataFieldInput(const ClassFieldTexts& texts);
 // The number a field starts with ("3) Land" reads 3); nothing when it starts with no number.
 std::optional<long long> leadingNumber(const std::string& text);
 
+// The parent number a slot edit holds, as the slot buttons and the parent "Update" take it: 0 to 65535.
+std::optional<int> slotParentNumber(const std::string& text);
+
 // Stores the data fields into the entry. On a field that is not a number or does not fit its width the
 // entry is left as it was and the refusal text is returned.
 std::optional<std::string> applyDataFields(ClassTableEntry& entry, const DataFieldInput& input);

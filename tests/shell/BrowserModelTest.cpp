@@ -151,6 +151,14 @@ TEST(BrowserFields, LeadingNumberReadsTheCodeOfANamedField) {
     EXPECT_FALSE(leadingNumber(""));
 }
 
+TEST(BrowserFields, SlotParentNumberFitsSixteenBits) {
+    EXPECT_EQ(slotParentNumber(" 65535"), 65535);
+    EXPECT_EQ(slotParentNumber("0"), 0);
+    EXPECT_EQ(slotParentNumber("65536"), std::nullopt);
+    EXPECT_EQ(slotParentNumber("-1"), std::nullopt);
+    EXPECT_EQ(slotParentNumber("none"), std::nullopt);
+}
+
 TEST(BrowserUpdate, DataUpdateWritesOnlyTheTypedCode) {
     test::SampleDb db;
     test::ClassSpec a;

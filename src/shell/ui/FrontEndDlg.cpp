@@ -355,12 +355,12 @@ void FrontEndDlg::onParentUpdate() {
 }
 
 void FrontEndDlg::onSlot(int slot) {
-    auto parent = leadingNumber(edits_[fe::FirstSlotEdit + slot]->text().toStdString());
-    if (!parent || *parent < 0 || *parent > 65535) {
+    auto parent = slotParentNumber(edits_[fe::FirstSlotEdit + slot]->text().toStdString());
+    if (!parent) {
         host_.ui().beep(Beep::Default);
         return;
     }
-    host_.state().currentParent = static_cast<int>(*parent);
+    host_.state().currentParent = *parent;
     host_.state().currentSlot = slot;
     host_.command(cmd::OpenParentView);
 }
