@@ -28,6 +28,18 @@ QString q(const std::string& s) {
 const char* const kSlotCaptions[kClassParentSlots] = {
     "Normal", "Repaired", "Damaged", "Destroyed", "Left Destroyed", "Right Destoyed", "Both Destroyed"};
 
+struct FilterButton {
+    int id;
+    const char* caption;
+    int fileType; // unused by "View All"
+};
+const FilterButton kFilterButtons[] = {{fe::ViewAll, "View All", 0},
+                                       {fe::Vehicles, "Vehicles", kFilterVehicles},
+                                       {fe::Weapons, "Weapons", kFilterWeapons},
+                                       {fe::Objectives, "Objectives", kFilterObjectives},
+                                       {fe::Features, "Features", kFilterFeatures},
+                                       {fe::Units, "Units", kFilterUnits}};
+
 } // namespace
 
 FrontEndDlg::FrontEndDlg(ShellHost& host, QWidget* parent) : QWidget(parent), host_(host) {
@@ -70,11 +82,8 @@ QWidget* FrontEndDlg::buildViewGroup() {
     auto* box = new QGroupBox("View", this);
     auto* grid = new QGridLayout(box);
     auto* group = new QButtonGroup(box);
-    const std::pair<int, const char*> buttons[] = {{fe::ViewAll, "View All"},  {fe::Vehicles, "Vehicles"},
-                                                   {fe::Weapons, "Weapons"},   {fe::Objectives, "Objectives"},
-                                                   {fe::Features, "Features"}, {fe::Units, "Units"}};
     int i = 0;
-    for (auto [id, caption] : buttons) {
+    for (auto [id, caption, fileType] : kFilterButtons) {
         auto* b = new QRadioButton(caption, box);
         b->setObjectName(QString::number(id));
         group->addButton(b, id);
@@ -299,12 +308,8 @@ void FrontEndDlg::onFilter(int id) {
         filter_.viewAll = filters_[fe::ViewAll]->isChecked();
     } else {
         filter_.viewAll = false;
-        const std::map<int, int> types = {{fe::Vehicles, kFilterVehicles},
-                                          {fe::Weapons, kFilterWeapons},
-                                          {fe::Objectives, kFilterObjectives},
-                                          {fe::Features, kFilterFeatures},
-                                          {fe::Units, kFilterUnits}};
-        filter_.fileType = types.at(id);
+        for (const FilterButton& b : kFilterButtons)
+            if (b.id == id) filter_.fileType = b.fileType;
     }
     fillList();
 }
