@@ -1,11 +1,11 @@
 #include "shell/BrowserModel.h"
 
 #include "database/ClassCodeNames.h"
+#include "platform/TextFormat.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 
 namespace ns {
@@ -38,10 +38,7 @@ struct FieldRule {
 std::optional<std::string> checkField(const FieldRule& rule, long long& value) {
     auto v = leadingNumber(*rule.text);
     if (!v || *v < rule.low || *v > rule.high) {
-        char text[160];
-        std::snprintf(text, sizeof text, "%s must be a number from %lld to %lld.", rule.label, rule.low,
-                      rule.high);
-        return std::string(text);
+        return formatText("%s must be a number from %lld to %lld.", rule.label, rule.low, rule.high);
     }
     value = *v;
     return std::nullopt;

@@ -1,6 +1,6 @@
 #include "shell/ViewRules.h"
 
-#include <cstdio>
+#include "platform/TextFormat.h"
 
 namespace ns {
 
@@ -16,10 +16,8 @@ std::string viewTitle(int view, const TitleContext& c) {
         if (c.currentLod >= 0) return "LOD Display and Edit - " + c.objectsFolder + "Koreaobj.lod";
         return "LOD Display and Edit - " + c.externalPath;
     case ViewObjectiveEditor: {
-        std::string title = "Objective Display and Edit - " + c.objectiveFile + " - " + c.objectiveName;
-        char number[32];
-        std::snprintf(number, sizeof number, " - OCD ID#%d", c.ocdNumber);
-        return title + number;
+        return "Objective Display and Edit - " + c.objectiveFile + " - " + c.objectiveName +
+               formatText(" - OCD ID#%d", c.ocdNumber);
     }
     default:
         return "LOD 3-D Model Editor";

@@ -2,20 +2,9 @@
 
 #include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
-
-#include <cstdio>
+#include "platform/TextFormat.h"
 
 namespace ns {
-
-namespace {
-
-template <typename... A> std::string format(const char* fmt, A... args) {
-    char text[1024];
-    std::snprintf(text, sizeof text, fmt, args...);
-    return text;
-}
-
-} // namespace
 
 std::string viewerProgramName() {
 #ifdef _WIN32
@@ -48,7 +37,7 @@ std::optional<std::string> findViewer(SettingsStore& store, Ui& ui, const std::s
     FileChoice choice = ui.chooseFile(locateViewerRequest(initialFolder));
     if (!choice.ok || choice.paths.empty()) {
         if (choice.errorCode != 0)
-            ui.message(format("File error# %d", choice.errorCode), "Error", Icon::Error);
+            ui.message(formatText("File error# %d", choice.errorCode), "Error", Icon::Error);
         return std::nullopt;
     }
     store.write("Paths", "ModelViewer", choice.path());
@@ -61,11 +50,11 @@ ProcessRequest viewerProcess(const std::string& viewer, const std::string& model
 }
 
 std::string viewerCommandLine(const std::string& viewer, int lodNumber) {
-    return format("\"%s\" %d", viewer.c_str(), lodNumber);
+    return formatText("\"%s\" %d", viewer.c_str(), lodNumber);
 }
 
 std::string viewerCommandLine(const std::string& viewer, const std::string& lodFile) {
-    return format("\"%s\" \"%s\"", viewer.c_str(), lodFile.c_str());
+    return formatText("\"%s\" \"%s\"", viewer.c_str(), lodFile.c_str());
 }
 
 bool ViewerLauncher::showLod(int lodNumber) {
@@ -81,7 +70,7 @@ bool ViewerLauncher::launch(const std::string& model) {
     if (!viewer) return false;
     int error = 0;
     if (start(viewerProcess(*viewer, model, settings.objectsFolder), error)) return true;
-    ui.message(format("Error starting %s. Error Code: %d", viewerProgramName().c_str(), error), "Error",
+    ui.message(formatText("Error starting %s. Error Code: %d", viewerProgramName().c_str(), error), "Error",
                Icon::Error);
     return false;
 }
@@ -100,12 +89,8 @@ bool viewerByFile(ViewerLauncher& launcher) {
     r.filters = {{"LOD File", "*.lod"}};
     r.mustExist = true;
     FileChoice choice =
-        chooseFileRemembered(launcher.ui, launcher.store, "Objects", r, launcher.settings.startFolder);
-    if (!choice.ok || choice.paths.empty()) {
-        if (choice.errorCode != 0)
-            launcher.ui.message(format("File open error# %d", choice.errorCode), "Error", Icon::Error);
-        return false;
-    }
+        chooseFileReporting(launcher.ui, launcher.store, "Objects", r, launcher.settings.startFolder);
+    if (!choice.ok) return false;
     return launcher.showFile(choice.path());
 }
 
