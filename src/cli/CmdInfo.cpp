@@ -18,10 +18,9 @@ int run(const Args& args, ConsoleUi& ui) {
     auto hdr = std::make_unique<HdrFile>();
     HdrStatus status;
     if (!loadHeaderReporting(file, *hdr, ui, status)) return kExitFailed;
-    // Parent records are read unless their count itself overran.
-    bool parentsRead = status == HdrOk || status >= HdrParentOverrun || status == HdrPaletteOverrun;
-    uint32_t parentsShown =
-        parentsRead && status != HdrParentOverrun ? std::min(hdr->parentCount, kMaxParents) : 0;
+    // Parent records are read unless their count itself overran; a load that stopped earlier left the
+    // count 0.
+    uint32_t parentsShown = status == HdrParentOverrun ? 0 : std::min(hdr->parentCount, kMaxParents);
 
     if (args.has("--json")) {
         std::printf("{\"headerWord\": %u, \"colorCount\": %u, \"colorCount2\": %u, \"paletteCount\": %u, "
