@@ -55,6 +55,27 @@ void setUpNumbering(Workspace& ws, int parent) {
 
 namespace lodstore {
 
+LoadRollback::LoadRollback(Workspace& ws) : ws_(ws), model_(ws.model), store_(ws.lodStore) {
+    const std::string& temp = ws.settings.tempLodPath;
+    hadWorkingFile_ = !temp.empty() && std::filesystem::exists(temp) && readWholeFile(temp, workingFile_);
+}
+
+LoadRollback::~LoadRollback() {
+    if (kept_) return;
+    ws_.model = std::move(model_);
+    ws_.lodStore = std::move(store_);
+    const std::string& temp = ws_.settings.tempLodPath;
+    if (temp.empty()) return;
+    std::vector<uint8_t> now;
+    bool hasNow = std::filesystem::exists(temp) && readWholeFile(temp, now);
+    if (hadWorkingFile_) {
+        if (!hasNow || now != workingFile_) writeFileAtomic(temp, workingFile_);
+    } else if (hasNow) {
+        std::error_code ec;
+        std::filesystem::remove(temp, ec);
+    }
+}
+
 // Fetches the model's source into Temp.lod and parses it; the model is released first.
 bool fetchAndParse(Workspace& ws, Ui& ui) {
     releaseModel(ws.model);
@@ -107,10 +128,12 @@ bool loadLodByNumber(Workspace& ws, int n, int currentParent, Ui& ui) {
         currentParent >= 0 && static_cast<uint32_t>(currentParent) < ws.hdr.parentCount ? currentParent : -1;
     if (parent < 0 && n != 0) parent = parentUsingLod(ws.hdr, n);
 
+    lodstore::LoadRollback rollback(ws);
     model.currentLod = n;
     model.externalPath.clear();
     model.currentParent = parent;
     if (!fetchAndParse(ws, ui)) return false;
+    rollback.keep();
     if (parent >= 0) {
         model.viewExtent = ws.hdr.parents[std::size_t(parent)].radius;
         int k = ws.classes.firstUserOf(parent);
@@ -125,8 +148,10 @@ bool loadLodByNumber(Workspace& ws, int n, int currentParent, Ui& ui) {
 }
 
 bool loadExternalModel(Workspace& ws, Ui& ui) {
+    lodstore::LoadRollback rollback(ws);
     ws.model.currentLod = -1;
     if (!fetchAndParse(ws, ui)) return false;
+    rollback.keep();
     ws.lodStore.parentClass.clear();
     setUpNumbering(ws, -1);
     return true;
@@ -136,11 +161,14 @@ bool openModelFile(Workspace& ws, Ui& ui) {
     std::string path;
     int64_t size = 0;
     if (!chooseLodFile(ws, ui, path, size)) return false;
+    lodstore::LoadRollback rollback(ws);
     ws.model.externalPath = path;
     ws.model.lodSize = static_cast<uint32_t>(std::min<int64_t>(size, UINT32_MAX));
     ws.model.currentLod = -1;
     ws.model.currentParent = -1;
-    return loadExternalModel(ws, ui);
+    if (!loadExternalModel(ws, ui)) return false;
+    rollback.keep();
+    return true;
 }
 
 namespace {
@@ -184,10 +212,12 @@ bool newModel(Workspace& ws, Ui& ui, int vectors, int normals, int textures) {
     if (!hasExtension(path)) path += ".lod";
     std::vector<uint8_t> image = newModelImage(vectors, normals, textures);
     if (!lodstore::writeExternalLod(ws, ui, path, image)) return false;
+    lodstore::LoadRollback rollback(ws);
     ws.model.externalPath = path;
     ws.model.lodSize = static_cast<uint32_t>(image.size());
     ws.model.currentParent = -1;
     if (!loadExternalModel(ws, ui)) return false;
+    rollback.keep();
     ws.model.viewExtent = kDefaultExtent;
     return true;
 }

@@ -269,6 +269,7 @@ bool replaceModel(Workspace& ws, Ui& ui, const std::string& file) {
         ui.message("Load a LOD from KoreaObj.lod before replacing it.", "Replace Model", Icon::Warning);
         return false;
     }
+    lodstore::LoadRollback rollback(ws);
     model.replaceMode = true;
     std::string path = file;
     int64_t size = 0;
@@ -299,6 +300,7 @@ bool replaceModel(Workspace& ws, Ui& ui, const std::string& file) {
     model.currentParent = -1;
     bool ok = lodstore::fetchAndParse(ws, ui);
     if (ok) {
+        rollback.keep();
         model.currentLod = n;
         ok = saveModel(ws, ui);
         model.currentLod = -1;

@@ -1,5 +1,7 @@
 #pragma once
 // Helpers shared by the LOD store's source files.
+#include "database/LodStore.h"
+#include "lodmodel/LodModel.h"
 #include "platform/BinaryIo.h"
 #include "platform/Ui.h"
 
@@ -37,6 +39,26 @@ class CopyProgress {
     uint64_t step_;
     uint64_t since_ = 0;
     int position_ = 0;
+};
+
+// What a load replaces: the model with its source bookkeeping, the store's memory of it and the bytes of
+// Temp.lod. Unless the load is kept, the destructor puts them back, so a LOD that fails to load leaves
+// the editor as it was before the fetch (the failure has been reported by then).
+class LoadRollback {
+  public:
+    explicit LoadRollback(Workspace& ws);
+    ~LoadRollback();
+    LoadRollback(const LoadRollback&) = delete;
+    LoadRollback& operator=(const LoadRollback&) = delete;
+    void keep() { kept_ = true; }
+
+  private:
+    Workspace& ws_;
+    LodModel model_;
+    LodStoreState store_;
+    bool hadWorkingFile_ = false;
+    std::vector<uint8_t> workingFile_;
+    bool kept_ = false;
 };
 
 // Fetches the model's source into Temp.lod and parses it (the model is released first); a failed parse

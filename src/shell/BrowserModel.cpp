@@ -144,39 +144,46 @@ std::optional<std::string> applyParentFields(ClassTableEntry& entry,
     return std::nullopt;
 }
 
-bool updateClassData(ClassTable& table, const AppSettings& settings, int ct, const DataFieldInput& input,
-                     Ui& ui) {
-    if (ct < 0 || ct >= table.count()) return false;
+std::optional<int> updateTarget(const std::vector<BrowserRow>& listed, int currentCt, int classCount) {
+    if (currentCt < 0 || currentCt >= classCount) return std::nullopt;
+    for (const BrowserRow& row : listed)
+        if (row.ct == currentCt) return currentCt;
+    return std::nullopt;
+}
+
+ClassUpdate updateClassData(ClassTable& table, const AppSettings& settings, int ct,
+                            const DataFieldInput& input, Ui& ui) {
+    if (ct < 0 || ct >= table.count()) return ClassUpdate::Refused;
     ClassTableEntry& entry = table.entries[static_cast<std::size_t>(ct)];
     ClassTableEntry before = entry;
     if (auto refusal = applyDataFields(entry, input)) {
         ui.message(*refusal, "Update", Icon::Warning);
-        return false;
+        return ClassUpdate::Refused;
     }
     if (SaveClassTable(table, settings) != 0) {
         entry = before;
         ui.message("Falcon4.ct could not be written; the class was left as it was.", "Error", Icon::Error);
-        return false;
+        return ClassUpdate::NotWritten;
     }
-    return true;
+    return ClassUpdate::Stored;
 }
 
-bool updateClassParents(ClassTable& table, const AppSettings& settings, int ct,
-                        const std::array<std::string, kClassParentSlots>& input, Ui& ui) {
-    if (ct < 0 || ct >= table.count()) return false;
+ClassUpdate updateClassParents(ClassTable& table, const AppSettings& settings, int ct,
+                               const std::array<std::string, kClassParentSlots>& input, Ui& ui) {
+    if (ct < 0 || ct >= table.count()) return ClassUpdate::Refused;
     ClassTableEntry& entry = table.entries[static_cast<std::size_t>(ct)];
     ClassTableEntry before = entry;
     if (auto refusal = applyParentFields(entry, input)) {
         ui.message(*refusal, "Update", Icon::Warning);
-        return false;
+        return ClassUpdate::Refused;
     }
     if (!WriteClassParents(table, settings, ct)) {
         entry = before;
         ui.message("Falcon4.ct could not be written; the parent numbers were left as they were.", "Error",
                    Icon::Error);
-        return false;
+        return ClassUpdate::NotWritten;
     }
-    return true;
+    return ClassUpdate::Stored;
 }
 
 int firstLodOfParent(const HdrFile& hdr, long long parent) {

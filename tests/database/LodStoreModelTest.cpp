@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace ns::test {
 namespace {
 
@@ -380,24 +382,94 @@ TEST_F(LodStoreModel, LoadByNumberSetsParentExtentAndNumbering) {
     EXPECT_TRUE(ui.calls.empty());
 }
 
-TEST_F(LodStoreModel, LoadFailuresLeaveNoModelAndChangeNoFile) {
+// What a failed load must leave exactly as it was.
+struct LoadState {
+    int nodes = 0;
+    std::vector<Vec3> rootVectors;
+    int currentLod = 0, currentParent = 0, lastLoaded = 0;
+    std::string externalPath, parentClass;
+    uint32_t lodSize = 0;
+    float viewExtent = 0;
+    bool changed = false, replaceMode = false, workingFile = false;
+    std::vector<uint8_t> workingBytes;
+    bool operator==(const LoadState&) const = default;
+};
+
+LoadState loadState(const Workspace& ws) {
+    LoadState s;
+    s.nodes = ws.model.nodeCount();
+    if (!ws.model.empty()) s.rootVectors = ws.model.nodes[0].vectors;
+    s.currentLod = ws.model.currentLod;
+    s.currentParent = ws.model.currentParent;
+    s.lastLoaded = ws.lodStore.lastLoaded;
+    s.externalPath = ws.model.externalPath;
+    s.parentClass = ws.lodStore.parentClass;
+    s.lodSize = ws.model.lodSize;
+    s.viewExtent = ws.model.viewExtent;
+    s.changed = ws.model.changed;
+    s.replaceMode = ws.model.replaceMode;
+    s.workingFile = std::filesystem::exists(ws.settings.tempLodPath);
+    if (s.workingFile) s.workingBytes = readBytes(ws.settings.tempLodPath);
+    return s;
+}
+
+TEST_F(LodStoreModel, LoadFailuresLeaveThePreviousModelAndTempLod) {
     std::vector<uint8_t> junk(64, 0x41);
     db.writeDatabase({{rootImage(2, 1, 0, 1)}, {junk}, {rootImage(2, 1, 0, 3)}}, {{0}});
+    db.writeClasses(classesUsing({0}));
     ws.hdr.lods[2].byteSize = 5000; // past the end
-    load(0);
-    auto fingerprint = folderFingerprint(db.objects);
+    auto brokenFile = db.start / "broken.lod";
+    writeBytes(brokenFile, {1, 0, 0, 0, 2, 0, 0, 0, 9, 9, 9});
+    auto replacement = db.start / "replacement.lod";
+    writeBytes(replacement, junk);
+
     struct Case {
-        int lod;
+        const char* what;
+        std::function<bool(ScriptedUi&)> load;
         std::string text, title;
     };
-    for (const Case& c : {Case{1, "Model failed to load.  Aborting.", "Model Load Error"},
-                          Case{2, "LOD# 2 points beyond the end of KoreaObj.lod.", "Error"}}) {
-        ScriptedUi ui;
-        EXPECT_FALSE(loadLodByNumber(ws, c.lod, -1, ui));
-        EXPECT_EQ(ui.lastMessage().text.rfind(c.text, 0), 0u) << ui.lastMessage().text;
-        EXPECT_EQ(ui.lastMessage().title, c.title);
-        EXPECT_TRUE(ws.model.empty());
-        EXPECT_EQ(folderFingerprint(db.objects), fingerprint);
+    const Case cases[] = {
+        {"LOD that does not parse", [&](ScriptedUi& ui) { return loadLodByNumber(ws, 1, -1, ui); },
+         "Model failed to load.  Aborting.", "Model Load Error"},
+        {"LOD beyond the end", [&](ScriptedUi& ui) { return loadLodByNumber(ws, 2, -1, ui); },
+         "LOD# 2 points beyond the end of KoreaObj.lod.", "Error"},
+        {"file that does not parse",
+         [&](ScriptedUi& ui) {
+             ui.file(brokenFile.string());
+             return openModelFile(ws, ui);
+         },
+         "Model failed to load.  Aborting.", "Model Load Error"},
+        {"replacement that does not parse",
+         [&](ScriptedUi& ui) {
+             ui.file(replacement.string()).answer(Answer::Yes);
+             return replaceModel(ws, ui);
+         },
+         "Model failed to load.  Aborting.", "Model Load Error"},
+    };
+    // Once with a model loaded (and an edit in memory), once with none and no Temp.lod yet.
+    for (bool withModel : {true, false}) {
+        for (const Case& c : cases) {
+            if (!withModel && std::string(c.what).rfind("replacement", 0) == 0) continue; // needs a LOD
+            SCOPED_TRACE(::testing::Message() << c.what << (withModel ? " over LOD 0" : " with no model"));
+            if (withModel) {
+                load(0);
+                ws.model.nodes[0].vectors[1] = {7, 8, 9};
+            } else {
+                releaseModel(ws.model);
+                ws.model = LodModel{};
+                ws.lodStore = LodStoreState{};
+                std::filesystem::remove(ws.settings.tempLodPath);
+            }
+            LoadState before = loadState(ws);
+            auto fingerprint = folderFingerprint(db.objects);
+            ScriptedUi ui;
+            EXPECT_FALSE(c.load(ui));
+            EXPECT_EQ(ui.lastMessage().text.rfind(c.text, 0), 0u) << ui.lastMessage().text;
+            EXPECT_EQ(ui.lastMessage().title, c.title);
+            EXPECT_TRUE(loadState(ws) == before);
+            EXPECT_EQ(ws.model.empty(), !withModel);
+            EXPECT_EQ(folderFingerprint(db.objects), fingerprint);
+        }
     }
     std::filesystem::remove(db.lodFile());
     ScriptedUi ui;

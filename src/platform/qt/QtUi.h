@@ -2,6 +2,11 @@
 // The editor's face of the Ui seam: real Qt dialogs parented to the main window.
 #include "platform/Ui.h"
 
+#include <memory>
+
+class QFileDialog;
+class QMessageBox;
+class QString;
 class QWidget;
 
 namespace ns {
@@ -22,6 +27,16 @@ class QtUi : public Ui {
   private:
     QWidget* parent_;
 };
+
+// The box message and ask show (not yet shown): wide enough for its title, and text whose lines hold
+// tabs laid out as aligned columns.
+std::unique_ptr<QMessageBox> makeMessageBox(const std::string& text, const std::string& title, Icon icon,
+                                            Buttons buttons, QWidget* parent);
+// Text with tabs as an HTML table, one row per line and one cell per tab-separated part.
+QString tabbedTextAsTable(const std::string& text);
+
+// The file dialog chooseFile runs for a request (not yet shown).
+std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest& request, QWidget* parent);
 
 // "Name (patterns);;Name (patterns)" for a Qt file dialog.
 std::string qtFilterString(const FileRequest& request);

@@ -72,6 +72,9 @@ bool MainWindow::runCommand(int id, int param) {
         return true;
     case cmd::UpdateTempLod:
         return needsModel() && updateWorkingFile(ws_, ui_);
+    case cmd::OpenObjectHeader:
+        openObjectHeader();
+        return true;
     case cmd::Exit:
         exitEditor();
         return true;

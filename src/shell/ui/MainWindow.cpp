@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace ns {
@@ -135,14 +136,43 @@ void MainWindow::start(const std::optional<std::string>& headerPath) {
         show();
         return;
     }
+    openDatabase();
+}
+
+void MainWindow::openDatabase() {
     state_.noHeader = false;
+    updateActions();
     ws_.hdr.path = ws_.settings.headerPath;
     command(cmd::ReloadHeader);
+    state_.previousView = ViewNone; // the browser was just filled; entering it needs no refresh
     state_.currentView = ViewParentSelection;
-    frontEnd_ = new FrontEndDlg(*this, viewHost_);
+    if (!frontEnd_) frontEnd_ = new FrontEndDlg(*this, viewHost_);
     frontEnd_->open();
     show();
     switchViews();
+}
+
+void MainWindow::openObjectHeader() {
+    if (!savePrompt(ws_, ui_)) return;
+    auto chosen = chooseObjectHeader(ws_.store, ui_);
+    if (!chosen) return;
+    if (!fileReadable(*chosen)) {
+        ui_.message("The object header " + *chosen + " could not be opened.", "Error", Icon::Error);
+        return;
+    }
+    useHeaderPath(ws_.settings, ws_.store, *chosen);
+    // The model, its LOD data view and the browser's class belong to the database being left.
+    if (lodData_) {
+        lodData_->hide();
+        lodData_->deleteLater();
+        lodData_ = nullptr;
+    }
+    releaseModel(ws_.model);
+    ws_.model = LodModel{};
+    ws_.lodStore = LodStoreState{};
+    state_.currentCt = -1;
+    state_.currentParent = -1;
+    openDatabase();
 }
 
 ViewerLauncher MainWindow::viewerLauncher() {
@@ -183,14 +213,16 @@ void MainWindow::switchViews() {
 
 void MainWindow::placeWindow() {
     QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    int menuWidth = menuBar()->sizeHint().width();
     if (state_.noHeader || !viewWidget(state_.currentView)) {
-        Rect r = noHeaderWindow();
+        Rect r = noHeaderWindow(menuWidth);
         setFixedSize(r.width, r.height);
         move(r.left, r.top);
         return;
     }
     QWidget* view = viewWidget(state_.currentView);
     QSize size = view->sizeHint().expandedTo(view->minimumSizeHint());
+    size.setWidth(std::max(size.width(), menuWidth));
     view->setGeometry(0, 0, size.width(), size.height());
     viewHost_->setFixedSize(size);
     setFixedSize(size.width(), size.height() + menuBar()->sizeHint().height());
@@ -219,7 +251,7 @@ void MainWindow::afterModelChange(bool loaded) {
         command(cmd::ShowLodData);
         return;
     }
-    // A failed load has released the model; a view of it would show nothing.
+    // A failed load leaves the model it would have replaced; with none there is nothing to show.
     if (ws_.model.empty() && state_.currentView == ViewLodData) switchTo(ViewParentSelection);
 }
 
@@ -283,7 +315,8 @@ void MainWindow::command(int id, int param) {
     if (!commandBuilt(id)) return;
     if (state_.noHeader && item && item->needsHeader) {
         ui_.message(
-            "No object header is loaded.\nStart Nodesmith again and choose KoreaObj.hdr to use this command.",
+            "No object header is loaded.\nChoose KoreaObj.hdr with File > Open Object Header... to use this "
+            "command.",
             "Nodesmith", Icon::Warning);
         return;
     }
