@@ -14,7 +14,6 @@
 #include <QMessageBox>
 #include <QSortFilterProxyModel>
 #include <QSpacerItem>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -105,12 +104,13 @@ std::unique_ptr<QMessageBox> makeMessageBox(const std::string& text, const std::
         box->setText(tabbedTextAsTable(text));
     }
     // A box sizes itself by its text, so a short text would cut a longer title in the caption bar. Keep
-    // room for the title (in a bold caption font) beside the caption's icon and its three buttons.
+    // room for the title (in a bold caption font) beside the window icon and three caption buttons as
+    // wide as the widest desktops draw them.
+    constexpr int kCaptionButton = 46, kCaptionIcon = 32, kCaptionPadding = 16;
     QFont captionFont = box->font();
     captionFont.setBold(true);
-    int captionHeight =
-        std::max(box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box.get()), 24);
-    int titleWidth = QFontMetrics(captionFont).horizontalAdvance(q(title)) + 4 * captionHeight + 24;
+    int titleWidth = QFontMetrics(captionFont).horizontalAdvance(q(title)) + kCaptionIcon +
+                     3 * kCaptionButton + kCaptionPadding;
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
         grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());

@@ -67,8 +67,8 @@ TEST(MessageLooks, ABoxIsWideEnoughForItsTitle) {
         QApplication::processEvents();
         QFont caption = box->font();
         caption.setBold(true);
-        // The caption bar also holds the window icon and its buttons.
-        int needed = QFontMetrics(caption).horizontalAdvance(title) + 3 * 24;
+        // The caption bar also holds the window icon and three buttons (46 pixels each on Windows).
+        int needed = QFontMetrics(caption).horizontalAdvance(title) + 24 + 3 * 46;
         EXPECT_GE(box->width(), needed);
         if (std::string(title) == "No Bad Textures Found") saveShot(*box, "nodesmith-message-title.png");
         box->close();
