@@ -51,6 +51,7 @@ TEST(TextureCompactTest, AfterAReplacementCompactionRemovesTheGhost) {
     EXPECT_EQ(readBytes(db.texFile()).size(), sizeBefore);
 
     ScriptedUi compact;
+    compact.answer(Answer::Yes);
     EXPECT_TRUE(CompactTextureFile(db.ws, compact, kCompactWithMessages));
     EXPECT_EQ(compact.lastMessage().text, "KoreaObj.tex compaction completed.");
     EXPECT_EQ(compact.progressCaptions.back(), "Compacting KoreaObj.tex File");
