@@ -44,7 +44,7 @@ int run(const Args& args, ConsoleUi& ui) {
         std::printf("Parents:            %u\n", hdr->parentCount);
         std::printf("Load status:        %d\n", static_cast<int>(status));
     }
-    return status == HdrOk ? kExitOk : kExitFailed;
+    return hdr->loadedCompletely() ? kExitOk : kExitFailed;
 }
 
 Register reg({"info",

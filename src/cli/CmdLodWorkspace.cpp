@@ -16,19 +16,13 @@ LodWorkspace::~LodWorkspace() {
     if (!scratch_.empty()) std::filesystem::remove_all(scratch_, ec);
 }
 
-bool LodWorkspace::open(const std::string& folder, ConsoleUi& ui) {
+bool LodWorkspace::open(const std::string& folder, ConsoleUi& ui, bool writes) {
     if (!std::filesystem::is_directory(folder)) {
         ui.message("The folder " + folder + " does not exist.", "Error", Icon::Error);
         return false;
     }
     auto header = findGameFile(folder, "KoreaObj.hdr");
-    HdrStatus status;
-    if (!loadHeaderReporting(header, ws->hdr, ui, status)) return false;
-    if (status != HdrOk) {
-        ui.message("The object header did not load completely; nothing was changed.", "Error", Icon::Error);
-        return false;
-    }
-    ws->hdr.path = header;
+    if (!loadCompleteHeader(header, ws->hdr, ui, writes)) return false;
     ws->hdr.loaded = true;
     useHeaderPath(ws->settings, store, header.string());
     std::random_device rd;
@@ -46,12 +40,13 @@ bool LodWorkspace::open(const std::string& folder, ConsoleUi& ui) {
     return true;
 }
 
-int openWithLodNumber(const Args& args, const Command& self, ConsoleUi& ui, LodWorkspace& db, int& n) {
+int openWithLodNumber(const Args& args, const Command& self, ConsoleUi& ui, LodWorkspace& db, int& n,
+                      bool writes) {
     long long number = 0;
     if (args.positional.size() != 3) return usageError(self);
     if (!parseInt(args.positional[1], number) || number < 0 || number > INT32_MAX)
         return usageError(self, "the LOD number must be a whole number from 0");
-    if (!db.open(args.positional[0], ui)) return kExitFailed;
+    if (!db.open(args.positional[0], ui, writes)) return kExitFailed;
     n = static_cast<int>(number);
     return kExitOk;
 }

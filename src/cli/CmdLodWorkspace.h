@@ -19,8 +19,9 @@ class LodWorkspace {
     LodWorkspace& operator=(const LodWorkspace&) = delete;
 
     // Loads the header of the folder. A header that did not load completely is refused, since saving it
-    // would lose what was not read. Temp.lod goes to a private folder removed afterwards.
-    bool open(const std::string& folder, ConsoleUi& ui);
+    // would lose what was not read; writes says whether the command would write the database. Temp.lod
+    // goes to a private folder removed afterwards.
+    bool open(const std::string& folder, ConsoleUi& ui, bool writes = true);
 
     MemorySettingsStore store;
     std::unique_ptr<Workspace> ws;
@@ -31,7 +32,8 @@ class LodWorkspace {
 
 // Checks the "<dir> <lod-number> <file>" arguments and opens the folder. kExitOk with n set, else the
 // exit code to return.
-int openWithLodNumber(const Args& args, const Command& self, ConsoleUi& ui, LodWorkspace& db, int& n);
+int openWithLodNumber(const Args& args, const Command& self, ConsoleUi& ui, LodWorkspace& db, int& n,
+                      bool writes = true);
 
 // The exit code after an operation: failed when it said so or a question went unanswered.
 int exitCode(bool ok, const ConsoleUi& ui);

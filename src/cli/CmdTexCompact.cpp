@@ -6,14 +6,15 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("tex-compact"));
-    return withTexDatabase(args.positional[0], ui, [&](Workspace& ws) {
-        int mode = args.has("--check") ? kCompactCheckOnly : kCompactWithMessages;
-        return CompactTextureFile(ws, ui, mode) ? kExitOk : kExitFailed;
-    });
+    return withTexDatabase(args.positional[0], ui, args.has("--check") ? TexAccess::Reads : TexAccess::Writes,
+                           [&](Workspace& ws) {
+                               int mode = args.has("--check") ? kCompactCheckOnly : kCompactWithMessages;
+                               return CompactTextureFile(ws, ui, mode) ? kExitOk : kExitFailed;
+                           });
 }
 
 Register reg({"tex-compact",
-              "<dir> [--check]",
+              "<dir> --yes | --check",
               "remove ghost bytes from KoreaObj.tex (--check only looks)",
               {},
               {"--check"},

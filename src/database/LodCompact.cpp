@@ -1,9 +1,9 @@
 #include "database/LodStore.h"
 
 #include "database/LodStoreDetail.h"
+#include "database/WriteGates.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFormat.h"
-#include "shell/ParentUsers.h"
 #include "shell/Workspace.h"
 
 #include <algorithm>
@@ -17,6 +17,18 @@ using lodstore::lodOpenFailed;
 namespace {
 
 const char* const kTitle = "KoreaObj.lod Compacting";
+
+// How many class parent slots name each parent below parentCount.
+std::vector<int> parentUseCounts(const ClassTable& classes, uint32_t parentCount, Progress* bar) {
+    std::vector<int> uses(parentCount, 0);
+    if (bar) bar->setRange(0, classes.count());
+    for (int k = 0; k < classes.count(); ++k) {
+        for (uint16_t p : classes.entries[std::size_t(k)].parents)
+            if (p < parentCount) ++uses[p];
+        if (bar && k % 256 == 0) bar->setPosition(k);
+    }
+    return uses;
+}
 
 // LODs named by a parent that some class uses; the others with bytes are ghosts.
 std::vector<bool> usedLods(const HdrFile& hdr, const std::vector<int>& parentUses, int& ghostParents) {
@@ -38,6 +50,13 @@ std::vector<bool> usedLods(const HdrFile& hdr, const std::vector<int>& parentUse
 }
 
 std::string reportText(const LodCheckReport& r) {
+    // A file cut short would show a negative count of unaccounted bytes.
+    if (r.fileShort())
+        return formatText("%d ghost LODs found with total of %d bytes.\nKoreaObj.lod is shorter than its "
+                          "directory: the file has %lld bytes, its LODs reach to byte %lld.\nOffset Order "
+                          "Changes = %d",
+                          r.ghostLods, static_cast<int>(r.ghostBytes), static_cast<long long>(r.fileSize),
+                          static_cast<long long>(r.directoryEnd), r.orderChanges);
     if (!r.needsCompacting())
         return formatText("KoreaObj.lod does not need compacting. No ghost LODs.  Offset Order Changes = %d",
                           r.orderChanges);
@@ -120,26 +139,32 @@ bool compact(Workspace& ws, Ui& ui, const std::vector<bool>& used) {
 
 bool checkKoreaObjLod(Workspace& ws, Ui& ui, LodCheckMode mode, LodCheckReport* out) {
     HdrFile& hdr = ws.hdr;
+    const bool compacting = mode == LodCheckMode::Compact;
+    if (compacting && refuseWrite(hdr, ui, kTitle)) return false;
     LodCheckReport report;
-    std::optional<std::vector<int>> uses;
+    std::vector<int> uses;
     {
         auto bar = ui.progress(4);
-        uses = parentUseCounts(ws.settings, std::min(hdr.parentCount, kMaxParents), bar.get());
-    }
-    if (!uses) {
-        ui.message("The class table Falcon4.ct could not be read, so the LODs in use are not known.\n"
-                   "KoreaObj.lod was not checked.",
-                   kTitle, Icon::Error);
-        return false;
+        ClassTable classes;
+        std::string why = classTableRefusal(ws.settings, classes, compacting);
+        if (!why.empty()) {
+            bar.reset();
+            ui.message(why, kTitle, Icon::Error);
+            return false;
+        }
+        uses = parentUseCounts(classes, std::min(hdr.parentCount, kMaxParents), bar.get());
     }
     auto lodPath = koreaObjLodPath(ws);
     int64_t fileSize = fileSizeOf(lodPath);
     if (fileSize < 0) return lodOpenFailed(ui, lodPath);
-    std::vector<bool> used = usedLods(hdr, *uses, report.ghostParents);
+    std::vector<bool> used = usedLods(hdr, uses, report.ghostParents);
     report.fileSize = fileSize;
     for (std::size_t i = 0; i < used.size(); ++i) {
         const LodRecord& rec = hdr.lods[i];
         if (i > 0 && rec.fileOffset < hdr.lods[i - 1].fileOffset) ++report.orderChanges;
+        if (rec.byteSize != 0)
+            report.directoryEnd =
+                std::max<int64_t>(report.directoryEnd, int64_t(endOf(rec.fileOffset, rec.byteSize)));
         if (used[i]) {
             report.usedBytes += rec.byteSize;
             if (report.firstBeyondEnd < 0 && endOf(rec.fileOffset, rec.byteSize) > uint64_t(fileSize))
@@ -147,6 +172,7 @@ bool checkKoreaObjLod(Workspace& ws, Ui& ui, LodCheckMode mode, LodCheckReport* 
         } else if (rec.byteSize != 0) {
             ++report.ghostLods;
             report.ghostBytes += rec.byteSize;
+            report.ghostNumbers.push_back(static_cast<int>(i));
         }
     }
     if (out) *out = report;
@@ -158,9 +184,16 @@ bool checkKoreaObjLod(Workspace& ws, Ui& ui, LodCheckMode mode, LodCheckReport* 
                 "its directory is mended.",
                 report.firstBeyondEnd),
             kTitle, Icon::Warning);
-        return mode == LodCheckMode::Check;
+        return !compacting;
     }
-    if (mode == LodCheckMode::Check || !report.needsCompacting()) return true;
+    if (!compacting || !report.needsCompacting()) return true;
+    if (std::string why = lodCompactionRefusal(report); !why.empty()) {
+        ui.message(why, kTitle, Icon::Error);
+        return false;
+    }
+    if (ui.ask(lodCompactionQuestion(report.ghostNumbers, report.fileSize - report.usedBytes), kTitle,
+               Icon::Question, Buttons::YesNo) != Answer::Yes)
+        return false;
     if (!compact(ws, ui, used)) return false;
     ui.message("KoreaObj.lod compaction completed.", kTitle, Icon::Information);
     return true;

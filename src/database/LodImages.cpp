@@ -1,7 +1,9 @@
 #include "database/LodStore.h"
 
 #include "database/LodStoreDetail.h"
+#include "database/WriteGates.h"
 #include "lodmodel/LodFormat.h"
+#include "lodmodel/LodParser.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
 #include "platform/TextFormat.h"
@@ -81,6 +83,35 @@ bool lodOpenFailed(Ui& ui, const std::filesystem::path& path) {
     return false;
 }
 
+void truncateBack(const std::filesystem::path& path, uint64_t size) {
+    std::error_code ec;
+    auto now = std::filesystem::file_size(path, ec);
+    if (!ec && now > size) std::filesystem::resize_file(path, size, ec);
+}
+
+bool keepTail(const std::filesystem::path& path, uint64_t from, FileTail& tail) {
+    BinaryFile f(path, BinaryFile::Mode::Read);
+    if (!f.isOpen()) return false;
+    tail.from = from;
+    tail.size = f.size();
+    tail.bytes.clear();
+    if (from >= tail.size) return true;
+    tail.bytes.resize(static_cast<std::size_t>(tail.size - from));
+    f.seek(from);
+    f.bytes(tail.bytes.data(), tail.bytes.size());
+    return !f.isShort();
+}
+
+void restoreTail(const std::filesystem::path& path, const FileTail& tail) {
+    if (!tail.bytes.empty()) {
+        // Overwriting bytes that are already there needs no new room on the disk.
+        BinaryFile f(path, BinaryFile::Mode::Update);
+        if (f.isOpen() && f.seek(tail.from)) f.putBytes(tail.bytes.data(), tail.bytes.size());
+        f.close();
+    }
+    truncateBack(path, tail.size);
+}
+
 bool lodWriteFailed(Ui& ui, const std::filesystem::path& path) {
     ui.message("KoreaObj.lod could not be written (" + path.string() + ").", "File Error", Icon::Error);
     return false;
@@ -140,7 +171,15 @@ bool fetchToWorkingFile(Workspace& ws, Ui& ui) {
 
 bool extractLod(const Workspace& ws, int n, const std::filesystem::path& out, Ui& ui) {
     std::vector<uint8_t> image;
-    return readLodImage(ws, n, ui, image) && lodstore::writeExternalLod(ws, ui, out.string(), image);
+    if (!readLodImage(ws, n, ui, image)) return false;
+    // An emptied directory slot has no image; a file of 0 bytes is no LOD file.
+    if (image.empty()) {
+        ui.message(
+            formatText("LOD# %d is an empty directory entry (0 bytes); there is nothing to extract.", n),
+            "Error", Icon::Error);
+        return false;
+    }
+    return lodstore::writeExternalLod(ws, ui, out.string(), image);
 }
 
 int64_t rootCheck(const std::vector<uint8_t>& image) {
@@ -186,6 +225,18 @@ AppendResult appendImage(Workspace& ws, Ui& ui, AppendMode mode, const std::file
                    Icon::Error);
         return result;
     }
+    // A good Root says little about the nodes behind it: the whole image must parse as a load would.
+    HdrFile& hdr = ws.hdr;
+    ParseLimits limits;
+    limits.maxNodes = static_cast<int>(std::min<int64_t>(
+        std::max<int64_t>(result.nodeCount, std::min<uint32_t>(hdr.maxNodes, INT32_MAX)), INT32_MAX));
+    limits.colorCount = static_cast<int>(std::min(hdr.colorCount, kMaxColors));
+    LodModel parsed;
+    if (!parseLodImage(image, limits, ui, parsed)) {
+        ui.message("The file " + file.string() + " is not a LOD the editor can load; it was not appended.",
+                   "Append LOD", Icon::Error);
+        return result;
+    }
     if (mode == AppendMode::Interactive &&
         ui.ask(formatText("This LOD has %d nodes and is %d bytes in length.\nDo you want to append this LOD?",
                           static_cast<int>(result.nodeCount), static_cast<int>(image.size())),
@@ -195,7 +246,6 @@ AppendResult appendImage(Workspace& ws, Ui& ui, AppendMode mode, const std::file
         result.ok = true;
         return result;
     }
-    HdrFile& hdr = ws.hdr;
     if (hdr.lodCount >= kMaxLods) {
         ui.message(formatText("The LOD directory is full (%u entries); no LOD can be appended.", kMaxLods),
                    "Append LOD", Icon::Warning);
@@ -213,14 +263,22 @@ AppendResult appendImage(Workspace& ws, Ui& ui, AppendMode mode, const std::file
                    Icon::Error);
         return result;
     }
+    lodstore::FileTail tail;
+    if (!lodstore::keepTail(lodPath, at, tail)) {
+        lodOpenFailed(ui, lodPath);
+        return result;
+    }
     f.seek(at);
     f.putBytes(image.data(), image.size());
     if (!f.close()) {
+        lodstore::restoreTail(lodPath, tail);
         lodWriteFailed(ui, lodPath);
         return result;
     }
     result.lodNumber = static_cast<int>(hdr.lodCount);
-    uint32_t oldMaxNodes = hdr.maxNodes;
+    const uint32_t oldCount = hdr.lodCount;
+    const uint32_t oldMaxNodes = hdr.maxNodes;
+    const LodRecord oldRecord = hdr.lods[oldCount];
     hdr.lods[hdr.lodCount] =
         LodRecord{0, 0, 0, static_cast<uint32_t>(at), static_cast<uint32_t>(image.size())};
     hdr.lodCount += 1;
@@ -229,9 +287,11 @@ AppendResult appendImage(Workspace& ws, Ui& ui, AppendMode mode, const std::file
     result.ok = true;
     if (mode == AppendMode::Interactive) {
         if (!hdr.save(ui)) {
-            // The bytes written behind the directory's end are harmless without their entry.
-            hdr.lodCount -= 1;
+            // Without its entry the image is not wanted: the file goes back to what it was.
+            hdr.lodCount = oldCount;
             hdr.maxNodes = oldMaxNodes;
+            hdr.lods[oldCount] = oldRecord;
+            lodstore::restoreTail(lodPath, tail);
             result.ok = false;
             return result;
         }
@@ -244,6 +304,7 @@ AppendResult appendImage(Workspace& ws, Ui& ui, AppendMode mode, const std::file
 } // namespace
 
 AppendResult appendLod(Workspace& ws, Ui& ui, AppendMode mode, const std::string& installName) {
+    if (mode != AppendMode::CheckOnly && refuseWrite(ws.hdr, ui, "Append LOD")) return {};
     std::filesystem::path file;
     if (mode == AppendMode::Install) {
         auto folder = ws.store.read("Paths", "F4P Files");
@@ -262,6 +323,7 @@ AppendResult appendLod(Workspace& ws, Ui& ui, AppendMode mode, const std::string
 }
 
 bool deleteAppendedLod(Workspace& ws, Ui& ui) {
+    if (refuseWrite(ws.hdr, ui, "Delete Appended LOD")) return false;
     // A header without LOD entries cannot be loaded again, so the last one stays.
     if (ws.hdr.lodCount <= 1) {
         ui.message("The LOD directory has only one entry left; it cannot be deleted.", "Delete Appended LOD",
@@ -273,9 +335,10 @@ bool deleteAppendedLod(Workspace& ws, Ui& ui) {
             "continue?",
             "Delete Appended LOD", Icon::Question, Buttons::YesNo) != Answer::Yes)
         return false;
+    const uint32_t oldCount = ws.hdr.lodCount;
     ws.hdr.lodCount -= 1;
     if (!ws.hdr.save(ui)) {
-        ws.hdr.lodCount += 1;
+        ws.hdr.lodCount = oldCount;
         return false;
     }
     ui.message("The last LOD was deleted.", "LOD Deleted", Icon::Information);

@@ -1,6 +1,7 @@
 #include "database/LodStore.h"
 
 #include "database/LodStoreDetail.h"
+#include "database/WriteGates.h"
 #include "lodmodel/LodWriter.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
@@ -181,11 +182,15 @@ bool saveIntoKoreaObj(Workspace& ws, Ui& ui, int n, const std::vector<uint8_t>& 
         }
         lod.seek(at);
         lod.putBytes(image.data(), image.size());
-        if (!lod.close()) return lodWriteFailed(ui, lodPath);
+        if (!lod.close()) {
+            lodstore::truncateBack(lodPath, fileSize);
+            return lodWriteFailed(ui, lodPath);
+        }
         rec.fileOffset = static_cast<uint32_t>(at);
         rec.byteSize = static_cast<uint32_t>(image.size());
         if (!hdr.save(ui)) {
-            rec = old; // the header on disk still points at the old image
+            rec = old; // the header on disk still points at the old image, which is still there
+            lodstore::truncateBack(lodPath, fileSize);
             return false;
         }
         if (placeless)
@@ -210,12 +215,34 @@ bool saveIntoKoreaObj(Workspace& ws, Ui& ui, int n, const std::vector<uint8_t>& 
         }
         return moveFollowing(ws, ui, static_cast<uint32_t>(n), image, plan, lod);
     }
+    // The header with the new size is written beside its file before a byte of the old image is
+    // overwritten, so that a header that cannot be written leaves both files as they were.
+    rec.byteSize = static_cast<uint32_t>(image.size());
+    if (!writeBeside(hdr.path, hdr.save())) {
+        rec = old;
+        ui.message(hdrWriteFailedText(hdr.path), "Error", Icon::Error);
+        return false;
+    }
     lod.seek(rec.fileOffset);
     lod.putBytes(image.data(), image.size());
-    if (!lod.close()) return lodWriteFailed(ui, lodPath);
-    rec.byteSize = static_cast<uint32_t>(image.size());
+    if (!lod.close()) {
+        rec = old;
+        std::error_code ec;
+        std::filesystem::remove(besidePath(hdr.path), ec);
+        ui.message(formatText("KoreaObj.lod could not be written completely (%s).\nThe image of LOD# %d "
+                              "may be damaged; the header was not changed.",
+                              lodPath.string().c_str(), n),
+                   "File Error", Icon::Error);
+        return false;
+    }
+    if (replaceWith(besidePath(hdr.path), hdr.path)) return true;
+    // The image is in place, so the directory in memory is the true one; the ordinary save tries again
+    // and says so when it fails.
     if (hdr.save(ui)) return true;
-    rec = old;
+    ui.message(formatText("LOD# %d was written into KoreaObj.lod, but the header still gives its old size "
+                          "(%u bytes).",
+                          n, old.byteSize),
+               "File Error", Icon::Error);
     return false;
 }
 
@@ -228,6 +255,7 @@ bool saveModel(Workspace& ws, Ui& ui) {
                    Icon::Warning);
         return false;
     }
+    if (model.currentLod >= 0 && refuseWrite(ws.hdr, ui, "Save Model")) return false;
     std::vector<uint8_t> image;
     if (!writeWorkingImage(ws, ui, image)) return false;
     if (model.currentLod < 0) {
@@ -269,6 +297,7 @@ bool replaceModel(Workspace& ws, Ui& ui, const std::string& file) {
         ui.message("Load a LOD from KoreaObj.lod before replacing it.", "Replace Model", Icon::Warning);
         return false;
     }
+    if (refuseWrite(ws.hdr, ui, "Replace Model")) return false;
     lodstore::LoadRollback rollback(ws);
     model.replaceMode = true;
     std::string path = file;

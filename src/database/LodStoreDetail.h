@@ -74,6 +74,21 @@ bool writeWorkingFile(const Workspace& ws, Ui& ui, const std::vector<uint8_t>& i
 // refused: one image written over KoreaObj.lod would lose every other LOD.
 bool writeExternalLod(const Workspace& ws, Ui& ui, const std::string& path,
                       const std::vector<uint8_t>& image);
+// Cuts a file that an append lengthened back to its old size, so that a failed append leaves it as it
+// was.
+void truncateBack(const std::filesystem::path& path, uint64_t size);
+
+// The end of a file from where an append starts writing: an append may reuse bytes no entry points to
+// (those of a deleted last entry), and a failed append puts them back.
+struct FileTail {
+    uint64_t from = 0;
+    uint64_t size = 0; // the file's size before the append
+    std::vector<uint8_t> bytes;
+};
+// Reads the tail of a file from `from`; false when it cannot be read.
+bool keepTail(const std::filesystem::path& path, uint64_t from, FileTail& tail);
+// Writes the kept bytes back and cuts the file to its old size.
+void restoreTail(const std::filesystem::path& path, const FileTail& tail);
 // Report KoreaObj.lod that could not be opened or written, and return false.
 bool lodOpenFailed(Ui& ui, const std::filesystem::path& path);
 bool lodWriteFailed(Ui& ui, const std::filesystem::path& path);

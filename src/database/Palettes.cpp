@@ -2,6 +2,7 @@
 
 #include "database/BitmapImport.h"
 #include "database/TextureStore.h"
+#include "database/WriteGates.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
 #include "platform/TextFormat.h"
@@ -34,6 +35,7 @@ PaletteUsage paletteUsage(const HdrFile& hdr) {
 
 bool AddReplacePalette(Workspace& ws, Ui& ui) {
     HdrFile& hdr = ws.hdr;
+    if (refuseWrite(hdr, ui, "Add/Replace Palette")) return false;
     int p = ui.getNumber({NumberMode::Palette, std::to_string(heldPalettes(hdr))});
     if (p == kNumberCancelled) return false;
     if (p < kStockPalettes) {
@@ -72,6 +74,7 @@ bool AddReplacePalette(Workspace& ws, Ui& ui) {
 
 bool DeletePalette(Workspace& ws, Ui& ui) {
     HdrFile& hdr = ws.hdr;
+    if (refuseWrite(hdr, ui, "Delete Palette")) return false;
     const int count = heldPalettes(hdr);
     int p = ui.getNumber({NumberMode::Palette, std::to_string(count)});
     if (p == kNumberCancelled) return false;
@@ -118,6 +121,7 @@ int CheckPalettes(Workspace& ws, Ui& ui) {
 
 bool CompactPalettes(Workspace& ws, Ui& ui) {
     HdrFile& hdr = ws.hdr;
+    if (refuseWrite(hdr, ui, "Palette Compaction")) return false;
     PaletteUsage u = paletteUsage(hdr);
     const int count = heldPalettes(hdr);
     for (uint32_t t = 0; t < heldTextures(hdr); ++t) {

@@ -40,11 +40,12 @@ int ExportTexture(Workspace& ws, Ui& ui, int t) {
     const bool saved =
         WriteBmpFile(file, textureBmpHeader(side), bmpColorTable(hdr.palettes[std::size_t(palette)]),
                      textureBmpRows(decoded.pixels, side));
-    if (saved)
-        ui.message(formatText("Texture #%d saved to file %s.", t, file.string().c_str()), "Texture Saved",
-                   Icon::Information);
-    else
+    if (!saved) {
         ui.message("An error was encountered trying to save bitmap.", "Texture Save Error", Icon::Warning);
+        return kExportWriteFailed;
+    }
+    ui.message(formatText("Texture #%d saved to file %s.", t, file.string().c_str()), "Texture Saved",
+               Icon::Information);
     return side;
 }
 

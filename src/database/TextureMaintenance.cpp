@@ -4,6 +4,7 @@
 #include "database/LodTextureTables.h"
 #include "database/TextureCodec.h"
 #include "database/TextureStore.h"
+#include "database/WriteGates.h"
 #include "platform/BinaryIo.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFormat.h"
@@ -24,10 +25,17 @@ bool readAt(BinaryFile& file, uint64_t offset, std::vector<uint8_t>& out, std::s
     return !file.isShort();
 }
 
+std::string unreadableLodText(const UnreadableLod& lod) {
+    return formatText("LOD# %d of KoreaObj.lod could not be read: %s.\nThe textures it uses are not known, "
+                      "so no report was made.",
+                      lod.lod, lod.why.c_str());
+}
+
 } // namespace
 
 bool CompactTextureFile(Workspace& ws, Ui& ui, int mode) {
     HdrFile& hdr = ws.hdr;
+    if (mode != kCompactCheckOnly && refuseWrite(hdr, ui, "KoreaObj.tex Compacting")) return false;
     const uint32_t count = heldTextures(hdr);
     const std::filesystem::path tex = texFilePath(ws);
     const int64_t size = fileSizeOf(tex);
@@ -79,6 +87,13 @@ bool CompactTextureFile(Workspace& ws, Ui& ui, int mode) {
                    Icon::Error);
         return false;
     }
+    if (std::string why = texCompactionRefusal(total, uint64_t(size)); !why.empty()) {
+        ui.message(why, "KoreaObj.tex Compacting", Icon::Error);
+        return false;
+    }
+    if (mode >= 0 && ui.ask(texCompactionQuestion(std::max<int64_t>(0, size - int64_t(total))),
+                            "KoreaObj.tex Compacting", Icon::Question, Buttons::YesNo) != Answer::Yes)
+        return false;
 
     auto progress = ui.progress(1);
     if (progress) progress->setRange(0, int(count));
@@ -169,16 +184,22 @@ int CheckBadTextures(Workspace& ws, Ui& ui) {
         if (progress) progress->setPosition(int(t));
         const TextureEntry& e = hdr.textures[t];
         if (e.compressedSize == 0) continue;
-        largest = std::max(largest, e.compressedSize);
-        readPackedBytes(file, fileSize, e.fileOffset, e.compressedSize, packed);
-        const int side = e.sideLength > uint32_t(INT_MAX) ? INT_MAX : int(e.sideLength);
-        TextureDecode d = DecodeTexture(packed.data(), packed.size(), side, out);
-        // A texture without a side cannot hold any of its bytes.
-        if (side < 1 || d.overrun != TextureDecode::Overrun::None) {
+        // A side that no texture can have is bad without decoding: a side of 0 holds no byte, and one
+        // beyond the largest texture would let any stream pass.
+        bool good = isValidTextureSide(e.sideLength);
+        if (good) {
+            readPackedBytes(file, fileSize, e.fileOffset, e.compressedSize, packed);
+            TextureDecode d = DecodeTexture(packed.data(), packed.size(), int(e.sideLength), out);
+            good = d.overrun == TextureDecode::Overrun::None;
+        }
+        if (!good) {
             report += formatText("Texture #%d bad: BMP Size = %u Comp.Size = %u  offset = %u\n", int(t),
                                  e.sideLength, e.compressedSize, e.fileOffset);
             ++bad;
+            continue;
         }
+        // Only good entries may raise the largest packed size the header records.
+        largest = std::max(largest, e.compressedSize);
     }
     file.close();
     progress.reset();
@@ -189,8 +210,13 @@ int CheckBadTextures(Workspace& ws, Ui& ui) {
     else
         ui.message("No bad textures were found.", "No Bad Textures Found", Icon::Information);
     if (largest > hdr.maxCompressedSize) {
+        if (refuseWrite(hdr, ui, "Bad Texture Found")) return -1;
+        const uint32_t before = hdr.maxCompressedSize;
         hdr.maxCompressedSize = largest;
-        hdr.save(ui);
+        if (!hdr.save(ui)) {
+            hdr.maxCompressedSize = before;
+            return -1;
+        }
     }
     return bad;
 }
@@ -200,10 +226,17 @@ int FindUnusedTextures(Workspace& ws, Ui& ui, bool report) {
     const uint32_t count = heldTextures(hdr);
     auto progress = ui.progress(3);
     if (progress) progress->setRange(0, int(count));
-    auto tables = readLodTextureTables(hdr, koreaObjLodPath(ws));
+    UnreadableLod unreadable;
+    auto tables = readLodTextureTables(hdr, koreaObjLodPath(ws), &unreadable);
     if (!tables) {
         progress.reset();
         if (report) lodstore::lodOpenFailed(ui, koreaObjLodPath(ws));
+        return -1;
+    }
+    // A report would call the textures of a LOD that could not be read unused.
+    if (report && unreadable.lod >= 0) {
+        progress.reset();
+        ui.message(unreadableLodText(unreadable), "Error", Icon::Error);
         return -1;
     }
     std::vector<bool> used(count, false);
@@ -222,7 +255,7 @@ int FindUnusedTextures(Workspace& ws, Ui& ui, bool report) {
     progress.reset();
     if (report) {
         if (!writeReportFile(std::filesystem::path(workFolder(ws)) / "UnusedTextures.txt", text, ui))
-            return unused;
+            return -1;
         if (unused > 0)
             ui.message(formatText("%d textures not used.  Error report in UnusedTextures.txt", unused),
                        "Unused Texture Found", Icon::Information);
@@ -231,9 +264,14 @@ int FindUnusedTextures(Workspace& ws, Ui& ui, bool report) {
 }
 
 int FindTextureUsers(Workspace& ws, Ui& ui, int t, bool report) {
-    auto tables = readLodTextureTables(ws.hdr, koreaObjLodPath(ws));
+    UnreadableLod unreadable;
+    auto tables = readLodTextureTables(ws.hdr, koreaObjLodPath(ws), &unreadable);
     if (!tables) {
         if (report) lodstore::lodOpenFailed(ui, koreaObjLodPath(ws));
+        return -1;
+    }
+    if (report && unreadable.lod >= 0) {
+        ui.message(unreadableLodText(unreadable), "Error", Icon::Error);
         return -1;
     }
     std::string text;
@@ -247,7 +285,7 @@ int FindTextureUsers(Workspace& ws, Ui& ui, int t, bool report) {
                 if (report) text += formatText("Texture %d used by LOD #%d.\n", t, int(l));
             }
     if (!report) return uses;
-    writeReportFile(std::filesystem::path(workFolder(ws)) / "TextureUsedBy.txt", text, ui);
+    if (!writeReportFile(std::filesystem::path(workFolder(ws)) / "TextureUsedBy.txt", text, ui)) return -1;
     if (uses == 1)
         ui.message(formatText("Texture #%d used by LOD #%d.", t, lastLod), "Texture Used By",
                    Icon::Information);

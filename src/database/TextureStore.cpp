@@ -1,7 +1,9 @@
 #include "database/TextureStore.h"
 
 #include "database/BitmapImport.h"
+#include "database/LodStoreDetail.h"
 #include "database/TextureCodec.h"
+#include "database/WriteGates.h"
 #include "platform/BinaryIo.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
@@ -39,6 +41,10 @@ uint32_t chromaKeyFor(const HdrFile& hdr, int p) {
 
 uint32_t heldTextures(const HdrFile& hdr) {
     return std::min(hdr.textureCount, kMaxTextures);
+}
+
+bool isValidTextureSide(uint32_t side) {
+    return side >= 1 && side <= 4096 && (side & (side - 1)) == 0;
 }
 
 TextureEntry newTextureEntry(const HdrFile& hdr, uint32_t offset, uint32_t packedSize, int side, int p) {
@@ -170,6 +176,7 @@ bool loadMatched(HdrFile& hdr, const std::vector<uint8_t>& bytes, const std::str
 
 int AppendTextures(Workspace& ws, Ui& ui, int mode) {
     HdrFile& hdr = ws.hdr;
+    if (refuseWrite(hdr, ui, "Texture Appended")) return 0;
     FileRequest request;
     request.mode = FileRequest::Mode::OpenMany;
     request.title = "Open Texture File(s)";
@@ -179,6 +186,16 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
     std::vector<std::string> paths = choice.paths;
     if (mode > 1) paths.resize(1);
     const std::filesystem::path tex = texFilePath(ws);
+    // A command that ends early leaves KoreaObj.tex and the tables as they were saved: bytes and
+    // palettes of the textures handled so far are not wanted without the header that names them.
+    lodstore::FileTail tail;
+    bool wrote = false;
+    auto undo = [&] {
+        if (wrote) lodstore::restoreTail(tex, tail);
+        std::vector<uint8_t> onDisk;
+        if (readWholeFile(hdr.path, onDisk)) hdr.load(onDisk);
+        return 0;
+    };
 
     int handled = 0;
     bool replaced = false;
@@ -196,22 +213,22 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
         BmpInfo info = readWholeFile(path, bytes) ? ReadBmpInfo(bytes.data(), bytes.size()) : BmpInfo{};
         if (info.colorCount != 256) {
             if (refuse("This file is not a 256 color bitmap")) continue;
-            return 0;
+            return undo();
         }
         if (!isTextureSide(info.width)) {
             if (refuse("The bitmap resolution must be a power of 2")) continue;
-            return 0;
+            return undo();
         }
         if (info.height != info.width && info.height != -info.width) {
             if (refuse(formatText("The bitmap is %d x %d pixels; a texture must be square.", info.width,
                                   info.height < 0 ? -info.height : info.height)))
                 continue;
-            return 0;
+            return undo();
         }
         const int side = info.width;
         std::vector<uint8_t> pixels;
         int palette = 0;
-        if (!loadMatched(hdr, bytes, title, pixels, palette, ui)) return 0;
+        if (!loadMatched(hdr, bytes, title, pixels, palette, ui)) return undo();
         std::vector<uint8_t> packed = PackTexture(pixels);
 
         int number = mode > 1 ? mode : leadingNumber(name);
@@ -229,18 +246,24 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
                                   number, int(kMaxTextures)),
                        "Texture ID Too Large", Icon::Warning);
             if (mode == kAppendCountOnly) continue;
-            return 0;
+            return undo();
         }
 
         const uint64_t place = appendPlace(hdr);
         if (place + packed.size() > UINT32_MAX) {
             ui.message("KoreaObj.tex cannot grow beyond 4 GB; compact it first.", "Error", Icon::Error);
-            return 0;
+            return undo();
         }
+        // Places only grow, so the bytes from the first place on are all that appends overwrite.
+        if (!wrote && !lodstore::keepTail(tex, place, tail)) {
+            ui.message(textureFileOpenError(tex), "Error", Icon::Error);
+            return undo();
+        }
+        wrote = true;
         // The bytes go to the file before any directory entry points at them.
         if (!writeAt(tex, place, packed)) {
             ui.message(textureFileOpenError(tex), "Error", Icon::Error);
-            return 0;
+            return undo();
         }
         const uint32_t count = heldTextures(hdr);
         replaced = uint32_t(number) < count;
@@ -256,7 +279,7 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
         ++handled;
     }
     if (mode == kAppendCountOnly) return handled;
-    if (!hdr.save(ui)) return 0;
+    if (!hdr.save(ui)) return undo();
     if (paths.size() > 1) {
         ui.message(formatText("%d textures have been added to KoreaObj.tex.", handled), "Texture Appended",
                    Icon::Information);
@@ -273,6 +296,7 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
 
 bool DeleteTexture(Workspace& ws, Ui& ui) {
     HdrFile& hdr = ws.hdr;
+    if (refuseWrite(hdr, ui, "Texture Deleted")) return false;
     const int count = int(heldTextures(hdr));
     int number;
     for (;;) {

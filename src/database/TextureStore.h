@@ -35,6 +35,8 @@ std::string texturesFolder(const Workspace& ws);
 
 // The number of directory entries actually held (the count clamped to the table).
 uint32_t heldTextures(const HdrFile& hdr);
+// A side a texture can have: a power of two from 1 to 4096.
+bool isValidTextureSide(uint32_t side);
 
 // The transparent colour word of a texture on palette p.
 uint32_t chromaKeyFor(const HdrFile& hdr, int p);
@@ -61,16 +63,19 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode);
 bool DeleteTexture(Workspace& ws, Ui& ui);
 // "Compact KoreaObj.tex" (0), "Check KoreaObj.tex" (1), silent compaction (negative). False on failure.
 bool CompactTextureFile(Workspace& ws, Ui& ui, int mode);
-// "Bad Textures Check": the number of bad textures, -1 when KoreaObj.tex cannot be read.
+// "Bad Textures Check": the number of bad textures; -1 when KoreaObj.tex cannot be read, the report
+// cannot be written or the raised largest packed size cannot be saved.
 int CheckBadTextures(Workspace& ws, Ui& ui);
-// "Find Unused Textures" (report) and the silent count; -1 when KoreaObj.lod cannot be read.
+// "Find Unused Textures" (report) and the silent count; -1 when KoreaObj.lod cannot be read, or in
+// report mode when one of its LODs cannot be read or the report cannot be written.
 int FindUnusedTextures(Workspace& ws, Ui& ui, bool report);
-// The LODs listing texture t (report or silent); -1 when KoreaObj.lod cannot be read.
+// The LODs listing texture t (report or silent); -1 as for FindUnusedTextures.
 int FindTextureUsers(Workspace& ws, Ui& ui, int t, bool report);
 // "Find LOD(s) Using a Texture...": asks the number first; -1 when cancelled.
 int findTextureUsersCommand(Workspace& ws, Ui& ui);
 // Texture t as a BMP chosen in a save dialog: S on success, -1 on a size mismatch, -2 when the dialog
-// was cancelled or failed.
+// was cancelled or failed, kExportWriteFailed when the bitmap could not be written.
+constexpr int kExportWriteFailed = -3;
 int ExportTexture(Workspace& ws, Ui& ui, int t);
 // "Export Texture...": asks the number first; -2 when cancelled.
 int exportTextureCommand(Workspace& ws, Ui& ui);

@@ -249,6 +249,7 @@ TEST_F(LodStoreModel, ALodEmptiedByCompactionIsSavedAtTheEnd) {
     db.writeClasses(classesUsing({0, 1, 2, 3, 4, 5, 6, 8, 9})); // LOD 7 becomes a ghost
     load(7);
     ScriptedUi compact;
+    compact.answer(Answer::Yes);
     ASSERT_TRUE(checkKoreaObjLod(ws, compact, LodCheckMode::Compact));
     ASSERT_EQ(ws.hdr.lods[7].byteSize, 0u);
     auto before = allImages();
