@@ -16,9 +16,11 @@ namespace ns::cli {
 struct TexDatabase {
     MemorySettingsStore store;
     std::unique_ptr<Workspace> ws;
+    DatabaseGuard guard;
 
     // A header that did not load completely is refused, since saving it would lose what was not read.
-    bool open(const std::string& folder, ConsoleUi& ui) {
+    bool open(const std::string& folder, Access access, ConsoleUi& ui) {
+        if (!guard.open(folder, access, ui)) return false;
         ws = std::make_unique<Workspace>(store);
         std::filesystem::path file = findGameFile(folder, "KoreaObj.hdr");
         useHeaderPath(ws->settings, store, file.string());
@@ -32,9 +34,10 @@ struct TexDatabase {
 };
 
 // Runs the command body on the opened database; usage errors are checked by the caller.
-template <class Body> int withTexDatabase(const std::string& folder, ConsoleUi& ui, Body body) {
+template <class Body>
+int withTexDatabase(const std::string& folder, Access access, ConsoleUi& ui, Body body) {
     TexDatabase db;
-    if (!db.open(folder, ui)) return kExitFailed;
+    if (!db.open(folder, access, ui)) return kExitFailed;
     return body(*db.ws);
 }
 

@@ -1,5 +1,6 @@
 #include "database/HdrFile.h"
 
+#include "database/DatabaseJournal.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFormat.h"
 
@@ -249,12 +250,13 @@ bool HdrFile::saveFile(const std::filesystem::path& file) {
 }
 
 bool HdrFile::save(Ui& ui) {
-    if (saveFile(path)) return true;
+    Transaction change(databaseJournal(databaseFolder(path)));
+    if (change.replaceFile(path, save()) && change.commit()) return true;
     // The file stayed as it was; the tables follow it, so that the change that could not be saved is
     // not kept in memory either.
     std::vector<uint8_t> onDisk;
     if (readWholeFile(path, onDisk)) load(onDisk);
-    ui.message(hdrWriteFailedText(path), "Error", Icon::Error);
+    reportChangeFailed(ui, change.error(), path, "Error");
     return false;
 }
 

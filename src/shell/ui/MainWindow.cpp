@@ -1,5 +1,6 @@
 #include "shell/ui/MainWindow.h"
 
+#include "database/DatabaseJournal.h"
 #include "database/LodStore.h"
 #include "platform/FileSystem.h"
 #include "shell/Commands.h"
@@ -137,6 +138,8 @@ void MainWindow::start(const std::optional<std::string>& headerPath) {
     }
     state_.noHeader = false;
     ws_.hdr.path = ws_.settings.headerPath;
+    // A change that another run did not finish is undone before anything of the database is read.
+    recoverDatabase(databaseFolder(ws_.hdr.path), ui_);
     command(cmd::ReloadHeader);
     state_.currentView = ViewParentSelection;
     frontEnd_ = new FrontEndDlg(*this, viewHost_);
