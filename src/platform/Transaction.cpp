@@ -625,9 +625,13 @@ JournalRecovery recoverJournal(const fs::path& journalPath) {
         if (!ok) break;
         folders.insert(folderOf(rep.target));
         bool back = true;
-        if (rep.existed && pathExists(rep.undo))
-            back = filecall::rename(rep.undo, rep.target) == 0;
-        else if (!rep.existed)
+        struct stat undo, target;
+        if (rep.existed && ::lstat(rep.undo.c_str(), &undo) == 0) {
+            // A rename between two names of one file does nothing, so the second name is removed instead.
+            bool same = ::lstat(rep.target.c_str(), &target) == 0 && undo.st_dev == target.st_dev &&
+                        undo.st_ino == target.st_ino;
+            back = same ? filecall::removeIfPresent(rep.undo) : filecall::rename(rep.undo, rep.target) == 0;
+        } else if (!rep.existed)
             back = filecall::removeIfPresent(rep.target);
         if (!back || !filecall::removeIfPresent(rep.beside)) {
             ok = false;
@@ -688,6 +692,8 @@ JournalView::JournalView(const fs::path& journal) : journal_(journalName(journal
 int64_t JournalView::size(const fs::path& file) const {
     auto it = files_.find(journalName(file).native());
     if (it != files_.end() && it->second.inPlace) return static_cast<int64_t>(it->second.originalLength);
+    // A file the change creates is not there yet for readers.
+    if (it != files_.end() && it->second.replaced && !it->second.existed) return -1;
     fs::path from = file;
     if (it != files_.end() && it->second.replaced && pathExists(it->second.undo)) from = it->second.undo;
     return fileSizeOf(from);
@@ -700,7 +706,7 @@ bool JournalView::readRange(const fs::path& file, uint64_t offset, std::size_t n
     const Entry* e = it == files_.end() ? nullptr : &it->second;
     fs::path from = file;
     if (e && e->replaced && pathExists(e->undo)) from = e->undo;
-    if (e && e->inPlace && offset + n > e->originalLength) return false;
+    if (e && ((e->inPlace && offset + n > e->originalLength) || (e->replaced && !e->existed))) return false;
     int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     // Bytes the file no longer holds may all come from the journal; the check below says.
