@@ -13,8 +13,10 @@ int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("info");
     if (args.positional.size() != 1) return usageError(self);
     std::filesystem::path folder = args.positional[0];
-    std::filesystem::path file =
-        std::filesystem::is_directory(folder) ? findGameFile(folder, "KoreaObj.hdr") : folder;
+    const bool isFolder = std::filesystem::is_directory(folder);
+    DatabaseGuard guard;
+    if (!guard.open(isFolder ? folder : databaseFolder(folder), Access::Read, ui)) return kExitFailed;
+    std::filesystem::path file = isFolder ? findGameFile(folder, "KoreaObj.hdr") : folder;
     auto hdr = std::make_unique<HdrFile>();
     HdrStatus status;
     if (!loadHeaderReporting(file, *hdr, ui, status)) return kExitFailed;

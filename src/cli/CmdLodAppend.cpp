@@ -10,7 +10,7 @@ namespace {
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 2) return usageError(registry().at("lod-append"));
     LodWorkspace db;
-    if (!db.open(args.positional[0], ui)) return kExitFailed;
+    if (!db.open(args.positional[0], Access::Write, ui)) return kExitFailed;
     ui.files.push_back(args.positional[1]);
     AppendResult r = appendLod(*db.ws, ui, AppendMode::Interactive);
     if (!r.ok || ui.unanswered) return kExitFailed;

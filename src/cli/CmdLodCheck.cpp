@@ -8,7 +8,8 @@ namespace {
 int run(LodCheckMode mode, const char* name, const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at(name));
     LodWorkspace db;
-    if (!db.open(args.positional[0], ui, mode == LodCheckMode::Compact)) return kExitFailed;
+    if (!db.open(args.positional[0], mode == LodCheckMode::Compact ? Access::Write : Access::Read, ui))
+        return kExitFailed;
     LodCheckReport report;
     bool ok = checkKoreaObjLod(*db.ws, ui, mode, &report);
     // A file shorter than its directory is damage, whatever else the check found.

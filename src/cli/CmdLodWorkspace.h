@@ -1,6 +1,8 @@
 #pragma once
 // The object database of a folder opened for one LOD or class command.
 #include "cli/Command.h"
+#include "cli/HeaderOpen.h"
+#include "platform/ScratchFolder.h"
 #include "platform/SettingsStore.h"
 #include "platform/console/ConsoleUi.h"
 #include "shell/Workspace.h"
@@ -11,6 +13,9 @@
 
 namespace ns::cli {
 
+// The start of the names of the private working folders in the temporary folder.
+constexpr const char* kScratchPrefix = "nodesmith-cli-";
+
 class LodWorkspace {
   public:
     LodWorkspace();
@@ -19,21 +24,21 @@ class LodWorkspace {
     LodWorkspace& operator=(const LodWorkspace&) = delete;
 
     // Loads the header of the folder. A header that did not load completely is refused, since saving it
-    // would lose what was not read; writes says whether the command would write the database. Temp.lod
-    // goes to a private folder removed afterwards.
-    bool open(const std::string& folder, ConsoleUi& ui, bool writes = true);
+    // would lose what was not read. Temp.lod goes to a private folder removed afterwards.
+    bool open(const std::string& folder, Access access, ConsoleUi& ui);
 
     MemorySettingsStore store;
     std::unique_ptr<Workspace> ws;
 
   private:
-    std::filesystem::path scratch_;
+    DatabaseGuard guard_;
+    std::unique_ptr<ScratchFolder> scratch_;
 };
 
 // Checks the "<dir> <lod-number> <file>" arguments and opens the folder. kExitOk with n set, else the
 // exit code to return.
-int openWithLodNumber(const Args& args, const Command& self, ConsoleUi& ui, LodWorkspace& db, int& n,
-                      bool writes = true);
+int openWithLodNumber(const Args& args, const Command& self, Access access, ConsoleUi& ui, LodWorkspace& db,
+                      int& n);
 
 // The exit code after an operation: failed when it said so or a question went unanswered.
 int exitCode(bool ok, const ConsoleUi& ui);

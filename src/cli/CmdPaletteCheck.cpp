@@ -6,7 +6,7 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("palette-check"));
-    return withTexDatabase(args.positional[0], ui, TexAccess::Reads, [&](Workspace& ws) {
+    return withTexDatabase(args.positional[0], Access::Read, ui, [&](Workspace& ws) {
         CheckPalettes(ws, ui);
         return kExitOk;
     });

@@ -6,7 +6,7 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("palette-compact"));
-    return withTexDatabase(args.positional[0], ui, TexAccess::Writes,
+    return withTexDatabase(args.positional[0], Access::Write, ui,
                            [&](Workspace& ws) { return CompactPalettes(ws, ui) ? kExitOk : kExitFailed; });
 }
 

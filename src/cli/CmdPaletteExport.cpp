@@ -8,7 +8,7 @@ int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("palette-export");
     if (args.positional.size() != 2 || args.has("--psp") == args.has("--act"))
         return usageError(self, "give the two folders and one of --psp or --act");
-    return withTexDatabase(args.positional[0], ui, TexAccess::Reads, [&](Workspace& ws) {
+    return withTexDatabase(args.positional[0], Access::Read, ui, [&](Workspace& ws) {
         // The exports write to the remembered bitmap folder.
         ws.store.write("Paths", "Textures", withTrailingSeparator(args.positional[1]));
         int files = args.has("--psp") ? ExportPspPalettes(ws, ui) : ExportActPalettes(ws, ui);

@@ -10,7 +10,7 @@ int run(const Args& args, ConsoleUi& ui) {
     auto number = args.integer("--number", bad);
     if (args.positional.size() < 2 || bad || (number && (*number < -1 || *number > 1000000)))
         return usageError(self);
-    return withTexDatabase(args.positional[0], ui, TexAccess::Writes, [&](Workspace& ws) {
+    return withTexDatabase(args.positional[0], Access::Write, ui, [&](Workspace& ws) {
         ui.files.assign(args.positional.begin() + 1, args.positional.end());
         // The number answers the question asked for a file whose name does not begin with one.
         if (number) ui.numbers.push_back(int(*number));

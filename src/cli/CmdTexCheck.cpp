@@ -8,7 +8,7 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("tex-check"));
-    return withTexDatabase(args.positional[0], ui, TexAccess::Writes, [&](Workspace& ws) {
+    return withTexDatabase(args.positional[0], Access::Write, ui, [&](Workspace& ws) {
         int bad = CheckBadTextures(ws, ui);
         if (bad < 0) return kExitFailed;
         std::printf("%d bad textures\n", bad);

@@ -6,11 +6,11 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("tex-compact"));
-    return withTexDatabase(args.positional[0], ui, args.has("--check") ? TexAccess::Reads : TexAccess::Writes,
-                           [&](Workspace& ws) {
-                               int mode = args.has("--check") ? kCompactCheckOnly : kCompactWithMessages;
-                               return CompactTextureFile(ws, ui, mode) ? kExitOk : kExitFailed;
-                           });
+    const bool check = args.has("--check");
+    return withTexDatabase(args.positional[0], check ? Access::Read : Access::Write, ui, [&](Workspace& ws) {
+        int mode = check ? kCompactCheckOnly : kCompactWithMessages;
+        return CompactTextureFile(ws, ui, mode) ? kExitOk : kExitFailed;
+    });
 }
 
 Register reg({"tex-compact",

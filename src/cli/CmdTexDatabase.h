@@ -16,28 +16,27 @@ namespace ns::cli {
 struct TexDatabase {
     MemorySettingsStore store;
     std::unique_ptr<Workspace> ws;
+    DatabaseGuard guard;
 
-    // A header that did not load completely is refused, since saving it would lose what was not read;
-    // writes says whether the command would write the database.
-    bool open(const std::string& folder, ConsoleUi& ui, bool writes) {
+    // A header that did not load completely is refused, since saving it would lose what was not read.
+    bool open(const std::string& folder, Access access, ConsoleUi& ui) {
+        if (!guard.open(folder, access, ui)) return false;
         ws = std::make_unique<Workspace>(store);
         std::filesystem::path file = findGameFile(folder, "KoreaObj.hdr");
         useHeaderPath(ws->settings, store, file.string());
         ws->settings.startFolder = withTrailingSeparator(std::filesystem::current_path().string());
         ws->hdr.path = file;
-        if (!loadCompleteHeader(file, ws->hdr, ui, writes)) return false;
+        if (!loadCompleteHeader(file, ws->hdr, ui, access == Access::Write)) return false;
         ws->hdr.loaded = true;
         return true;
     }
 };
 
-enum class TexAccess { Reads, Writes };
-
 // Runs the command body on the opened database; usage errors are checked by the caller.
 template <class Body>
-int withTexDatabase(const std::string& folder, ConsoleUi& ui, TexAccess access, Body body) {
+int withTexDatabase(const std::string& folder, Access access, ConsoleUi& ui, Body body) {
     TexDatabase db;
-    if (!db.open(folder, ui, access == TexAccess::Writes)) return kExitFailed;
+    if (!db.open(folder, access, ui)) return kExitFailed;
     return body(*db.ws);
 }
 

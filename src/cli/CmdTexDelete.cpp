@@ -8,7 +8,7 @@ int run(const Args& args, ConsoleUi& ui) {
     long long t = 0;
     if (args.positional.size() != 2 || !parseInt(args.positional[1], t) || t < -1 || t > 1000000)
         return usageError(registry().at("tex-delete"));
-    return withTexDatabase(args.positional[0], ui, TexAccess::Writes, [&](Workspace& ws) {
+    return withTexDatabase(args.positional[0], Access::Write, ui, [&](Workspace& ws) {
         ui.numbers.push_back(int(t));
         return DeleteTexture(ws, ui) ? kExitOk : kExitFailed;
     });

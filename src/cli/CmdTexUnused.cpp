@@ -8,7 +8,7 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("tex-unused"));
-    return withTexDatabase(args.positional[0], ui, TexAccess::Reads, [&](Workspace& ws) {
+    return withTexDatabase(args.positional[0], Access::Read, ui, [&](Workspace& ws) {
         int unused = FindUnusedTextures(ws, ui, true);
         if (unused < 0) return kExitFailed;
         std::printf("%d unused textures\n", unused);

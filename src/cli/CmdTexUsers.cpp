@@ -11,7 +11,7 @@ int run(const Args& args, ConsoleUi& ui) {
     long long t = 0;
     if (args.positional.size() != 2 || !parseInt(args.positional[1], t) || t < 0 || t > 1000000)
         return usageError(self);
-    return withTexDatabase(args.positional[0], ui, TexAccess::Reads, [&](Workspace& ws) {
+    return withTexDatabase(args.positional[0], Access::Read, ui, [&](Workspace& ws) {
         int uses = FindTextureUsers(ws, ui, int(t), true);
         if (uses < 0) return kExitFailed;
         std::printf("%d uses\n", uses);

@@ -1,4 +1,6 @@
+#include "cli/CmdLodWorkspace.h"
 #include "cli/Command.h"
+#include "platform/ScratchFolder.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -98,6 +100,8 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     const Command& command = it->second;
+    // Working folders left by runs that were stopped go at the next start.
+    ns::removeStaleScratchFolders(kScratchPrefix);
     Args args;
     ns::ConsoleUi ui;
     for (int i = 2; i < argc; ++i) {

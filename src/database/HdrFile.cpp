@@ -1,5 +1,6 @@
 #include "database/HdrFile.h"
 
+#include "database/DatabaseJournal.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFormat.h"
 
@@ -275,12 +276,13 @@ bool HdrFile::save(Ui& ui) {
         ui.message(hdrWriteRefusalText(*this), "Error", Icon::Error);
         return false;
     }
-    if (saveFile(path)) return true;
+    Transaction change(databaseJournal(databaseFolder(path)));
+    if (change.replaceFile(path, save()) && change.commit()) return true;
     // The file stayed as it was; the tables follow it, so that the change that could not be saved is
     // not kept in memory either.
     std::vector<uint8_t> onDisk;
     if (readWholeFile(path, onDisk)) load(onDisk);
-    ui.message(hdrWriteFailedText(path), "Error", Icon::Error);
+    reportChangeFailed(ui, change.error(), path, "Error");
     return false;
 }
 

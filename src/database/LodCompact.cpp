@@ -1,5 +1,6 @@
 #include "database/LodStore.h"
 
+#include "database/DatabaseJournal.h"
 #include "database/LodStoreDetail.h"
 #include "database/WriteGates.h"
 #include "platform/FileSystem.h"
@@ -70,35 +71,36 @@ std::string reportText(const LodCheckReport& r) {
         r.ghostLods, static_cast<int>(r.ghostBytes), static_cast<int>(r.unaccounted()), r.orderChanges);
 }
 
-// Packs the used images in directory order into a file beside KoreaObj.lod, then puts it and the
-// header with the new directory in place. The directory in memory changes only on success.
+// Packs the used images in directory order into a new KoreaObj.lod and saves the header with the new
+// directory, in one transaction: both files change or neither does. The directory in memory changes only
+// on success.
 bool compact(Workspace& ws, Ui& ui, const std::vector<bool>& used) {
     HdrFile& hdr = ws.hdr;
     auto lodPath = koreaObjLodPath(ws);
-    auto packedPath = besidePath(lodPath);
     std::vector<LodRecord> oldLods(hdr.lods.begin(), hdr.lods.begin() + used.size());
     auto fail = [&](const std::string& what) {
         std::copy(oldLods.begin(), oldLods.end(), hdr.lods.begin());
-        std::error_code ec;
-        std::filesystem::remove(packedPath, ec);
-        std::filesystem::remove(besidePath(hdr.path), ec);
         ui.message("KoreaObj.lod could not be compacted: " + what + "\nNo file was changed.", kTitle,
                    Icon::Error);
         return false;
     };
-    {
+    Transaction change(databaseJournal(databaseFolder(hdr.path)));
+    std::string problem;
+    bool packed = change.replaceFile(lodPath, [&](OutFile& out) {
         auto bar = ui.progress(0);
         if (bar) bar->setRange(0, static_cast<int>(used.size()));
         BinaryFile in(lodPath, BinaryFile::Mode::Read);
-        BinaryFile out(packedPath, BinaryFile::Mode::Create);
-        if (!in.isOpen()) return fail(lodPath.string() + " could not be opened.");
-        if (!out.isOpen()) return fail(packedPath.string() + " could not be created.");
+        if (!in.isOpen()) {
+            problem = lodPath.string() + " could not be opened.";
+            return false;
+        }
         // Images that lie back to back in the old file are copied as one run.
         uint64_t at = 0, runFrom = 0, runLength = 0;
         auto flush = [&] {
-            bool ok = lodstore::copyBytes(in, runFrom, runLength, out);
+            lodstore::Copied copied = lodstore::copyBytes(in, runFrom, runLength, out);
             runLength = 0;
-            return ok;
+            if (copied == lodstore::Copied::ReadShort) problem = "KoreaObj.lod could not be read completely.";
+            return copied == lodstore::Copied::All;
         };
         for (std::size_t i = 0; i < used.size(); ++i) {
             if (bar) bar->setPosition(static_cast<int>(i));
@@ -109,30 +111,30 @@ bool compact(Workspace& ws, Ui& ui, const std::vector<bool>& used) {
                 continue;
             }
             // Entries that share bytes are each copied; offsets must still fit the directory.
-            if (at + rec.byteSize > UINT32_MAX) return fail("the packed file would grow beyond 4 GB.");
+            if (at + rec.byteSize > UINT32_MAX) {
+                problem = "the packed file would grow beyond 4 GB.";
+                return false;
+            }
             if (rec.byteSize != 0) {
-                if (runLength != 0 && rec.fileOffset != runFrom + runLength && !flush())
-                    return fail("KoreaObj.lod could not be read completely.");
+                if (runLength != 0 && rec.fileOffset != runFrom + runLength && !flush()) return false;
                 if (runLength == 0) runFrom = rec.fileOffset;
                 runLength += rec.byteSize;
             }
             rec.fileOffset = static_cast<uint32_t>(at);
             at += rec.byteSize;
         }
-        if (runLength != 0 && !flush()) return fail("KoreaObj.lod could not be read completely.");
-        if (!out.close()) return fail(packedPath.string() + " could not be written.");
-    }
-    if (!writeBeside(hdr.path, hdr.save()))
-        return fail(besidePath(hdr.path).string() + " could not be written.");
-    if (!replaceWith(packedPath, lodPath)) return fail(lodPath.string() + " could not be replaced.");
-    if (!replaceWith(besidePath(hdr.path), hdr.path)) {
-        ui.message(
-            "KoreaObj.lod was compacted but the header " + hdr.path.string() +
-                " could not be replaced.\nIts new directory is in memory; save the header before exit.",
-            kTitle, Icon::Error);
+        return runLength == 0 || flush();
+    });
+    if (!packed) {
+        if (!problem.empty()) return fail(problem);
+        std::copy(oldLods.begin(), oldLods.end(), hdr.lods.begin());
+        reportChangeFailed(ui, change.error(), hdr.path, kTitle);
         return false;
     }
-    return true;
+    if (change.replaceFile(hdr.path, hdr.save()) && change.commit()) return true;
+    std::copy(oldLods.begin(), oldLods.end(), hdr.lods.begin());
+    reportChangeFailed(ui, change.error(), hdr.path, kTitle);
+    return false;
 }
 
 } // namespace

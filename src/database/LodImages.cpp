@@ -1,5 +1,6 @@
 #include "database/LodStore.h"
 
+#include "database/DatabaseJournal.h"
 #include "database/LodStoreDetail.h"
 #include "database/WriteGates.h"
 #include "lodmodel/LodFormat.h"
@@ -16,25 +17,21 @@ namespace ns {
 
 using lodstore::endOf;
 using lodstore::lodOpenFailed;
-using lodstore::lodWriteFailed;
 
 namespace lodstore {
 
-bool copyBytes(BinaryFile& in, uint64_t from, uint64_t n, BinaryFile& out,
-               const std::function<void(uint64_t)>& onChunk) {
+Copied copyBytes(BinaryFile& in, uint64_t from, uint64_t n, OutFile& out) {
     constexpr uint64_t kChunk = 1 << 20;
     std::vector<uint8_t> buffer(static_cast<std::size_t>(std::min(n, kChunk)));
-    if (n && !in.seek(from)) return false;
+    if (n && !in.seek(from)) return Copied::ReadShort;
     while (n > 0) {
         std::size_t part = static_cast<std::size_t>(std::min(n, kChunk));
         in.bytes(buffer.data(), part);
-        if (in.isShort()) return false;
-        out.putBytes(buffer.data(), part);
-        if (out.writeFailed()) return false;
+        if (in.isShort()) return Copied::ReadShort;
+        if (!out.write(buffer.data(), part)) return Copied::WriteFailed;
         n -= part;
-        if (onChunk) onChunk(part);
     }
-    return true;
+    return Copied::All;
 }
 
 void CopyProgress::reset() {
@@ -80,40 +77,6 @@ bool writeWorkingFile(const Workspace& ws, Ui& ui, const std::vector<uint8_t>& i
 
 bool lodOpenFailed(Ui& ui, const std::filesystem::path& path) {
     ui.message("KoreaObj.lod could not be opened (" + path.string() + ").", "File Error", Icon::Error);
-    return false;
-}
-
-void truncateBack(const std::filesystem::path& path, uint64_t size) {
-    std::error_code ec;
-    auto now = std::filesystem::file_size(path, ec);
-    if (!ec && now > size) std::filesystem::resize_file(path, size, ec);
-}
-
-bool keepTail(const std::filesystem::path& path, uint64_t from, FileTail& tail) {
-    BinaryFile f(path, BinaryFile::Mode::Read);
-    if (!f.isOpen()) return false;
-    tail.from = from;
-    tail.size = f.size();
-    tail.bytes.clear();
-    if (from >= tail.size) return true;
-    tail.bytes.resize(static_cast<std::size_t>(tail.size - from));
-    f.seek(from);
-    f.bytes(tail.bytes.data(), tail.bytes.size());
-    return !f.isShort();
-}
-
-void restoreTail(const std::filesystem::path& path, const FileTail& tail) {
-    if (!tail.bytes.empty()) {
-        // Overwriting bytes that are already there needs no new room on the disk.
-        BinaryFile f(path, BinaryFile::Mode::Update);
-        if (f.isOpen() && f.seek(tail.from)) f.putBytes(tail.bytes.data(), tail.bytes.size());
-        f.close();
-    }
-    truncateBack(path, tail.size);
-}
-
-bool lodWriteFailed(Ui& ui, const std::filesystem::path& path) {
-    ui.message("KoreaObj.lod could not be written (" + path.string() + ").", "File Error", Icon::Error);
     return false;
 }
 
@@ -252,49 +215,43 @@ AppendResult appendImage(Workspace& ws, Ui& ui, AppendMode mode, const std::file
         return result;
     }
     auto lodPath = koreaObjLodPath(ws);
-    BinaryFile f(lodPath, BinaryFile::Mode::Update);
-    if (!f.isOpen()) {
+    const int64_t fileSize = fileSizeOf(lodPath);
+    if (fileSize < 0) {
         lodOpenFailed(ui, lodPath);
         return result;
     }
-    uint64_t at = appendPosition(hdr, image.size(), f.size());
+    uint64_t at = appendPosition(hdr, image.size(), uint64_t(fileSize));
     if (at + image.size() > UINT32_MAX) {
         ui.message("KoreaObj.lod would grow beyond 4 GB; the LOD was not appended.", "Append LOD",
                    Icon::Error);
         return result;
     }
-    lodstore::FileTail tail;
-    if (!lodstore::keepTail(lodPath, at, tail)) {
-        lodOpenFailed(ui, lodPath);
+    // The image and, from the menu, the header that points at it change together.
+    Transaction change(databaseJournal(databaseFolder(hdr.path)));
+    if (!change.overwrite(lodPath, at, image)) {
+        if (change.error().stage == Transaction::Stage::Open)
+            lodOpenFailed(ui, lodPath);
+        else
+            reportChangeFailed(ui, change.error(), hdr.path, "Append LOD");
         return result;
     }
-    f.seek(at);
-    f.putBytes(image.data(), image.size());
-    if (!f.close()) {
-        lodstore::restoreTail(lodPath, tail);
-        lodWriteFailed(ui, lodPath);
-        return result;
-    }
-    result.lodNumber = static_cast<int>(hdr.lodCount);
-    const uint32_t oldCount = hdr.lodCount;
     const uint32_t oldMaxNodes = hdr.maxNodes;
-    const LodRecord oldRecord = hdr.lods[oldCount];
+    const int lodNumber = static_cast<int>(hdr.lodCount);
     hdr.lods[hdr.lodCount] =
         LodRecord{0, 0, 0, static_cast<uint32_t>(at), static_cast<uint32_t>(image.size())};
     hdr.lodCount += 1;
     if (result.nodeCount > int64_t(hdr.maxNodes))
         hdr.maxNodes = static_cast<uint32_t>(result.nodeCount + 200);
+    const bool interactive = mode == AppendMode::Interactive;
+    if ((interactive && !change.replaceFile(hdr.path, hdr.save())) || !change.commit()) {
+        hdr.lodCount -= 1;
+        hdr.maxNodes = oldMaxNodes;
+        reportChangeFailed(ui, change.error(), hdr.path, interactive ? "Error" : "Append LOD");
+        return result;
+    }
+    result.lodNumber = lodNumber;
     result.ok = true;
-    if (mode == AppendMode::Interactive) {
-        if (!hdr.save(ui)) {
-            // Without its entry the image is not wanted: the file goes back to what it was.
-            hdr.lodCount = oldCount;
-            hdr.maxNodes = oldMaxNodes;
-            hdr.lods[oldCount] = oldRecord;
-            lodstore::restoreTail(lodPath, tail);
-            result.ok = false;
-            return result;
-        }
+    if (interactive) {
         ui.message(formatText("LOD# %d appended to the KoreaObj.lod file.", result.lodNumber),
                    "LOD Appended!", Icon::Information);
     }

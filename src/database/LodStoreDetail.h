@@ -3,6 +3,7 @@
 #include "database/LodStore.h"
 #include "lodmodel/LodModel.h"
 #include "platform/BinaryIo.h"
+#include "platform/Transaction.h"
 #include "platform/Ui.h"
 
 #include <cstdint>
@@ -21,10 +22,9 @@ inline uint64_t endOf(uint32_t offset, uint32_t size) {
     return uint64_t(offset) + uint64_t(size);
 }
 
-// Copies n bytes from one open file at `from` to another at its current position in large chunks.
-// onChunk gets the bytes copied by each chunk. False when a read came short or a write failed.
-bool copyBytes(BinaryFile& in, uint64_t from, uint64_t n, BinaryFile& out,
-               const std::function<void(uint64_t)>& onChunk = {});
+// Copies n bytes of an open file at `from` into a new file of a transaction, in large chunks.
+enum class Copied { All, ReadShort, WriteFailed };
+Copied copyBytes(BinaryFile& in, uint64_t from, uint64_t n, OutFile& out);
 
 // Advances a progress bar of 0..100 by one each time more than step bytes were copied since the last
 // advance, never beyond 100.
@@ -74,24 +74,8 @@ bool writeWorkingFile(const Workspace& ws, Ui& ui, const std::vector<uint8_t>& i
 // refused: one image written over KoreaObj.lod would lose every other LOD.
 bool writeExternalLod(const Workspace& ws, Ui& ui, const std::string& path,
                       const std::vector<uint8_t>& image);
-// Cuts a file that an append lengthened back to its old size, so that a failed append leaves it as it
-// was.
-void truncateBack(const std::filesystem::path& path, uint64_t size);
-
-// The end of a file from where an append starts writing: an append may reuse bytes no entry points to
-// (those of a deleted last entry), and a failed append puts them back.
-struct FileTail {
-    uint64_t from = 0;
-    uint64_t size = 0; // the file's size before the append
-    std::vector<uint8_t> bytes;
-};
-// Reads the tail of a file from `from`; false when it cannot be read.
-bool keepTail(const std::filesystem::path& path, uint64_t from, FileTail& tail);
-// Writes the kept bytes back and cuts the file to its old size.
-void restoreTail(const std::filesystem::path& path, const FileTail& tail);
-// Report KoreaObj.lod that could not be opened or written, and return false.
+// Reports KoreaObj.lod that could not be opened, and returns false.
 bool lodOpenFailed(Ui& ui, const std::filesystem::path& path);
-bool lodWriteFailed(Ui& ui, const std::filesystem::path& path);
 // True when the file name has a dot; a name without one gets ".lod".
 bool hasExtension(const std::string& path);
 

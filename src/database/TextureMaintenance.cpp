@@ -1,4 +1,5 @@
 // Whole-file texture commands: compaction and the bad, unused and used-by checks.
+#include "database/DatabaseJournal.h"
 #include "database/LodStore.h"
 #include "database/LodStoreDetail.h"
 #include "database/LodTextureTables.h"
@@ -102,66 +103,53 @@ bool CompactTextureFile(Workspace& ws, Ui& ui, int mode) {
         ui.message(textureFileOpenError(tex), "Error", Icon::Error);
         return false;
     }
-    // The packed file is written beside KoreaObj.tex and replaces it only when every texture was copied.
-    const std::filesystem::path beside = besidePath(tex);
-    BinaryFile out;
-    if (!out.open(beside, BinaryFile::Mode::Create)) {
-        ui.message("Could not create " + beside.string() + "; nothing was compacted.",
-                   "KoreaObj.tex Compacting", Icon::Error);
-        return false;
-    }
+    // The packed file and the header with the new offsets change together in one transaction, so a
+    // failure leaves the old pair.
+    Transaction change(databaseJournal(databaseFolder(hdr.path)));
     std::vector<uint32_t> offsets(count, 0);
-    std::vector<uint8_t> buffer;
-    buffer.reserve(largest);
-    uint32_t next = 0;
-    bool copied = true;
-    for (uint32_t t = 0; t < count && copied; ++t) {
-        const TextureEntry& e = hdr.textures[t];
-        if (e.compressedSize == 0) {
-            offsets[t] = e.fileOffset;
-            continue;
+    bool readAll = true;
+    const bool packed = change.replaceFile(tex, [&](OutFile& out) {
+        std::vector<uint8_t> buffer;
+        buffer.reserve(largest);
+        uint32_t next = 0;
+        for (uint32_t t = 0; t < count; ++t) {
+            const TextureEntry& e = hdr.textures[t];
+            if (e.compressedSize == 0) {
+                offsets[t] = e.fileOffset;
+                continue;
+            }
+            if (progress) progress->setPosition(int(t));
+            if (!readAt(in, e.fileOffset, buffer, e.compressedSize)) {
+                readAll = false;
+                return false;
+            }
+            if (!out.write(buffer.data(), buffer.size())) return false;
+            offsets[t] = next;
+            next += e.compressedSize;
         }
-        if (progress) progress->setPosition(int(t));
-        copied = readAt(in, e.fileOffset, buffer, e.compressedSize);
-        out.putBytes(buffer.data(), buffer.size());
-        offsets[t] = next;
-        next += e.compressedSize;
-    }
+        return true;
+    });
     in.close();
-    copied = copied && !out.writeFailed();
-    copied = out.close() && copied;
-    // The header with the new offsets goes beside its file too: neither file is replaced unless both are
-    // complete, so a failure leaves the old pair.
     const std::vector<TextureEntry> oldEntries(hdr.textures.begin(), hdr.textures.begin() + count);
     const uint32_t oldMaxSize = hdr.maxCompressedSize;
-    for (uint32_t t = 0; t < count; ++t) {
+    for (uint32_t t = 0; packed && t < count; ++t) {
         hdr.textures[t].fileOffset = offsets[t];
         hdr.maxCompressedSize = std::max(hdr.maxCompressedSize, hdr.textures[t].compressedSize);
     }
-    const bool headerReady = copied && writeBeside(hdr.path, hdr.save());
-    if (!headerReady || !replaceWith(beside, tex)) {
+    if (!packed || !change.replaceFile(hdr.path, hdr.save()) || !change.commit()) {
         std::copy(oldEntries.begin(), oldEntries.end(), hdr.textures.begin());
         hdr.maxCompressedSize = oldMaxSize;
-        std::error_code ec;
-        std::filesystem::remove(beside, ec);
-        std::filesystem::remove(besidePath(hdr.path), ec);
-        if (copied && !headerReady)
-            ui.message(hdrWriteFailedText(hdr.path), "Error", Icon::Error);
-        else
-            ui.message("KoreaObj.tex could not be rewritten; it was left as it was.",
+        if (!readAll)
+            ui.message("KoreaObj.tex could not be read completely; it was left as it was.",
                        "KoreaObj.tex Compacting", Icon::Error);
+        else
+            reportChangeFailed(ui, change.error(), hdr.path, "KoreaObj.tex Compacting");
         return false;
     }
-    const bool saved = replaceWith(besidePath(hdr.path), hdr.path);
-    if (!saved)
-        ui.message(
-            "KoreaObj.tex was compacted but the header " + hdr.path.string() +
-                " could not be replaced.\nIts new directory is in memory; save the header before exit.",
-            "KoreaObj.tex Compacting", Icon::Error);
     progress.reset();
-    if (saved && mode >= 0)
+    if (mode >= 0)
         ui.message("KoreaObj.tex compaction completed.", "KoreaObj.tex Compacting", Icon::Information);
-    return saved;
+    return true;
 }
 
 int CheckBadTextures(Workspace& ws, Ui& ui) {

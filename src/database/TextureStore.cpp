@@ -1,7 +1,7 @@
 #include "database/TextureStore.h"
 
 #include "database/BitmapImport.h"
-#include "database/LodStoreDetail.h"
+#include "database/DatabaseJournal.h"
 #include "database/TextureCodec.h"
 #include "database/WriteGates.h"
 #include "platform/BinaryIo.h"
@@ -140,13 +140,6 @@ uint64_t appendPlace(const HdrFile& hdr) {
     return place;
 }
 
-bool writeAt(const std::filesystem::path& file, uint64_t place, const std::vector<uint8_t>& bytes) {
-    BinaryFile f;
-    if (!f.open(file, BinaryFile::Mode::Update) || !f.seek(place)) return false;
-    f.putBytes(bytes.data(), bytes.size());
-    return !f.writeFailed() && f.close();
-}
-
 // A bitmap matched to a palette, adding the bitmap's palette when none matches.
 bool loadMatched(HdrFile& hdr, const std::vector<uint8_t>& bytes, const std::string& title,
                  std::vector<uint8_t>& pixels, int& palette, Ui& ui) {
@@ -186,20 +179,27 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
     std::vector<std::string> paths = choice.paths;
     if (mode > 1) paths.resize(1);
     const std::filesystem::path tex = texFilePath(ws);
-    // A command that ends early leaves KoreaObj.tex and the tables as they were saved: bytes and
-    // palettes of the textures handled so far are not wanted without the header that names them.
-    lodstore::FileTail tail;
-    bool wrote = false;
-    auto undo = [&] {
-        if (wrote) lodstore::restoreTail(tex, tail);
-        std::vector<uint8_t> onDisk;
-        if (readWholeFile(hdr.path, onDisk)) hdr.load(onDisk);
-        return 0;
-    };
-
     int handled = 0;
     bool replaced = false;
     int lastNumber = 0;
+    // The packed bytes of every file and the header that points at them change in one transaction.
+    Transaction change(databaseJournal(databaseFolder(hdr.path)));
+    bool dropped = false;
+    // When the bytes could not be written, memory follows the files again.
+    auto drop = [&] {
+        dropped = true;
+        std::vector<uint8_t> onDisk;
+        if (readWholeFile(hdr.path, onDisk)) hdr.load(onDisk);
+    };
+    // A command that stops part-way keeps the textures already handled in memory; their bytes are written
+    // (ghosts until a header save points at them).
+    auto stop = [&] {
+        if (handled > 0 && !dropped && !change.commit()) {
+            reportChangeFailed(ui, change.error(), hdr.path, "Error");
+            drop();
+        }
+        return 0;
+    };
     for (const std::string& path : paths) {
         const std::string name = std::filesystem::path(path).filename().string();
         const std::string title = "Bitmap Error with file " + name;
@@ -213,22 +213,22 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
         BmpInfo info = readWholeFile(path, bytes) ? ReadBmpInfo(bytes.data(), bytes.size()) : BmpInfo{};
         if (info.colorCount != 256) {
             if (refuse("This file is not a 256 color bitmap")) continue;
-            return undo();
+            return stop();
         }
         if (!isTextureSide(info.width)) {
             if (refuse("The bitmap resolution must be a power of 2")) continue;
-            return undo();
+            return stop();
         }
         if (info.height != info.width && info.height != -info.width) {
             if (refuse(formatText("The bitmap is %d x %d pixels; a texture must be square.", info.width,
                                   info.height < 0 ? -info.height : info.height)))
                 continue;
-            return undo();
+            return stop();
         }
         const int side = info.width;
         std::vector<uint8_t> pixels;
         int palette = 0;
-        if (!loadMatched(hdr, bytes, title, pixels, palette, ui)) return undo();
+        if (!loadMatched(hdr, bytes, title, pixels, palette, ui)) return stop();
         std::vector<uint8_t> packed = PackTexture(pixels);
 
         int number = mode > 1 ? mode : leadingNumber(name);
@@ -246,24 +246,22 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
                                   number, int(kMaxTextures)),
                        "Texture ID Too Large", Icon::Warning);
             if (mode == kAppendCountOnly) continue;
-            return undo();
+            return stop();
         }
 
         const uint64_t place = appendPlace(hdr);
+        const uint32_t packedSize = uint32_t(packed.size());
         if (place + packed.size() > UINT32_MAX) {
             ui.message("KoreaObj.tex cannot grow beyond 4 GB; compact it first.", "Error", Icon::Error);
-            return undo();
+            return stop();
         }
-        // Places only grow, so the bytes from the first place on are all that appends overwrite.
-        if (!wrote && !lodstore::keepTail(tex, place, tail)) {
-            ui.message(textureFileOpenError(tex), "Error", Icon::Error);
-            return undo();
-        }
-        wrote = true;
-        // The bytes go to the file before any directory entry points at them.
-        if (!writeAt(tex, place, packed)) {
-            ui.message(textureFileOpenError(tex), "Error", Icon::Error);
-            return undo();
+        if (!change.overwrite(tex, place, std::move(packed))) {
+            if (change.error().stage == Transaction::Stage::Open)
+                ui.message(textureFileOpenError(tex), "Error", Icon::Error);
+            else
+                reportChangeFailed(ui, change.error(), hdr.path, "Error");
+            drop();
+            return 0;
         }
         const uint32_t count = heldTextures(hdr);
         replaced = uint32_t(number) < count;
@@ -272,14 +270,23 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
                 hdr.textures[t] = TextureEntry{};
             hdr.textureCount = uint32_t(number) + 1;
         }
-        hdr.textures[std::size_t(number)] =
-            newTextureEntry(hdr, uint32_t(place), uint32_t(packed.size()), side, palette);
-        hdr.maxCompressedSize = std::max(hdr.maxCompressedSize, uint32_t(packed.size()));
+        hdr.textures[std::size_t(number)] = newTextureEntry(hdr, uint32_t(place), packedSize, side, palette);
+        hdr.maxCompressedSize = std::max(hdr.maxCompressedSize, packedSize);
         lastNumber = number;
         ++handled;
     }
-    if (mode == kAppendCountOnly) return handled;
-    if (!hdr.save(ui)) return undo();
+    if (mode == kAppendCountOnly) {
+        if (handled > 0 && !change.commit()) {
+            reportChangeFailed(ui, change.error(), hdr.path, "Error");
+            drop();
+        }
+        return handled;
+    }
+    if (!change.replaceFile(hdr.path, hdr.save()) || !change.commit()) {
+        reportChangeFailed(ui, change.error(), hdr.path, "Error");
+        drop();
+        return 0;
+    }
     if (paths.size() > 1) {
         ui.message(formatText("%d textures have been added to KoreaObj.tex.", handled), "Texture Appended",
                    Icon::Information);

@@ -74,9 +74,13 @@ std::string slurp(const std::filesystem::path& p) {
 }
 } // namespace
 
-int runCli(const std::vector<std::string>& args, std::string* out, std::string* err) {
+int runCli(const std::vector<std::string>& args, std::string* out, std::string* err,
+           const std::vector<std::string>& env) {
     TempDir capture;
-    std::string cmd = quote(NODESMITH_CLI_PATH);
+    std::string cmd;
+    for (const auto& e : env)
+        cmd += "export " + quote(e) + "; ";
+    cmd += quote(NODESMITH_CLI_PATH);
     for (const auto& a : args)
         cmd += " " + quote(a);
     cmd +=

@@ -1,5 +1,6 @@
 #include "shell/ui/MainWindow.h"
 
+#include "database/DatabaseJournal.h"
 #include "database/LodStore.h"
 #include "platform/FileSystem.h"
 #include "shell/Commands.h"
@@ -143,6 +144,8 @@ void MainWindow::openDatabase() {
     state_.noHeader = false;
     updateActions();
     ws_.hdr.path = ws_.settings.headerPath;
+    // A change that another run did not finish is undone before anything of the database is read.
+    recoverDatabase(databaseFolder(ws_.hdr.path), ui_);
     command(cmd::ReloadHeader);
     state_.previousView = ViewNone; // the browser was just filled; entering it needs no refresh
     state_.currentView = ViewParentSelection;
