@@ -167,7 +167,8 @@ enum Need : unsigned {
     Tex = 8,
     Writes = 16,      // writes into the database or the current folder
     SmallOutput = 32, // everything it writes is below the file size limit
-    EmptyOutput = 64  // creates a file with nothing in it, which even a full disk takes
+    EmptyOutput = 64, // creates a file with nothing in it, which even a full disk takes
+    ChangesDb = 128   // changes game files when it succeeds
 };
 
 struct CommandCase {
@@ -267,17 +268,17 @@ const std::vector<CommandCase>& commands() {
          [=](const Place& p) {
              return std::vector<std::string>{"lod-compact", db(p), "--yes"};
          },
-         ClassTable | ClassData | Lod | Writes},
+         ClassTable | ClassData | Lod | Writes | ChangesDb},
         {"lod-append",
          [=](const Place& p) {
              return std::vector<std::string>{"lod-append", db(p), (p.in / "two.lod").string(), "--yes"};
          },
-         Lod | Writes},
+         Lod | Writes | ChangesDb},
         {"lod-delete-appended",
          [=](const Place& p) {
              return std::vector<std::string>{"lod-delete-appended", db(p), "--yes"};
          },
-         Writes},
+         Writes | ChangesDb},
         {"lod-extract",
          [=](const Place& p) {
              return std::vector<std::string>{"lod-extract", db(p), "1", (p.work / "one.lod").string()};
@@ -287,13 +288,13 @@ const std::vector<CommandCase>& commands() {
          [=](const Place& p) {
              return std::vector<std::string>{"lod-replace", db(p), "0", (p.in / "two.lod").string(), "--yes"};
          },
-         Lod | Writes},
+         Lod | Writes | ChangesDb},
         {"lod-replace (in place)",
          [=](const Place& p) {
              return std::vector<std::string>{"lod-replace", db(p), "2", (p.in / "small.lod").string(),
                                              "--yes"};
          },
-         Lod | Writes},
+         Lod | Writes | ChangesDb},
         {"lod-dump",
          [=](const Place& p) {
              return std::vector<std::string>{"lod-dump", (p.in / "two.lod").string()};
@@ -319,7 +320,7 @@ const std::vector<CommandCase>& commands() {
          [=](const Place& p) {
              return std::vector<std::string>{"palette-compact", db(p)};
          },
-         Writes},
+         Writes | ChangesDb},
         {"palette-export",
          [=](const Place& p) {
              return std::vector<std::string>{"palette-export", db(p), p.work.string(), "--act"};
@@ -330,7 +331,7 @@ const std::vector<CommandCase>& commands() {
              return std::vector<std::string>{"tex-append", db(p), (p.in / "tex.bmp").string(), "--number",
                                              "-1"};
          },
-         Tex | Writes},
+         Tex | Writes | ChangesDb},
         // The sample has no bad texture, so its report is empty.
         {"tex-check",
          [=](const Place& p) {
@@ -341,7 +342,7 @@ const std::vector<CommandCase>& commands() {
          [=](const Place& p) {
              return std::vector<std::string>{"tex-compact", db(p), "--yes"};
          },
-         Lod | Tex | Writes},
+         Lod | Tex | Writes | ChangesDb},
         {"tex-compact --check",
          [=](const Place& p) {
              return std::vector<std::string>{"tex-compact", db(p), "--check"};
@@ -351,7 +352,7 @@ const std::vector<CommandCase>& commands() {
          [=](const Place& p) {
              return std::vector<std::string>{"tex-delete", db(p), "2"};
          },
-         Writes},
+         Writes | ChangesDb},
         {"tex-export",
          [=](const Place& p) {
              return std::vector<std::string>{"tex-export", db(p), "1", (p.work / "one.bmp").string()};
@@ -477,6 +478,10 @@ TEST_P(CliFaults, EveryCommandFailsOnlyWhenItMustAndLeavesTheGameFilesWhole) {
         if (run.exit != 0) {
             EXPECT_FALSE(run.err.empty()) << "a failure without a message";
             EXPECT_EQ(after, before) << "a failed command changed a game file\n" << run.err;
+            continue;
+        }
+        if (!(c.needs & ChangesDb)) {
+            EXPECT_EQ(after, before) << "a command that only reads changed a game file";
             continue;
         }
         // A command that succeeded leaves the files as it does without the fault, but for the file the
