@@ -275,9 +275,17 @@ bool Transaction::replaceFile(const fs::path& target, const std::vector<uint8_t>
     return replaceFile(target, [&](OutFile& out) { return out.write(bytes.data(), bytes.size()); });
 }
 
-bool Transaction::replaceFile(const fs::path& target, const std::function<bool(OutFile&)>& fill) {
+bool Transaction::ready() {
     if (failed_) return false;
     if (lock_->busy()) return fail(Stage::Busy, folderOf(journal_), EWOULDBLOCK);
+    // A journal already there holds a change that was not finished; until it is undone nothing else may
+    // change, or the undo would throw the later change away.
+    if (pathExists(journal_)) return fail(Stage::Journal, journal_, EEXIST);
+    return true;
+}
+
+bool Transaction::replaceFile(const fs::path& target, const std::function<bool(OutFile&)>& fill) {
+    if (!ready()) return false;
     Replacement r;
     r.named = target;
     r.target = journalName(target);
@@ -302,11 +310,7 @@ bool Transaction::replaceFile(const fs::path& target, const std::function<bool(O
 }
 
 Transaction::InPlace* Transaction::inPlace(const fs::path& target) {
-    if (failed_) return nullptr;
-    if (lock_->busy()) {
-        fail(Stage::Busy, folderOf(journal_), EWOULDBLOCK);
-        return nullptr;
-    }
+    if (!ready()) return nullptr;
     fs::path name = journalName(target);
     for (auto& f : files_)
         if (f.path == name) return &f;
@@ -482,8 +486,7 @@ bool Transaction::rollBack(Stage stage, const fs::path& path, int code) {
 }
 
 bool Transaction::commit() {
-    if (failed_) return false;
-    if (lock_->busy()) return fail(Stage::Busy, folderOf(journal_), EWOULDBLOCK);
+    if (!ready()) return false;
     if (files_.empty() && replacements_.empty()) {
         committed_ = true;
         return true;

@@ -115,6 +115,8 @@ class Transaction {
     };
 
     bool fail(Stage stage, const std::filesystem::path& path, int code);
+    // False (with the error) when nothing may change: an earlier failure, the lock or an unfinished journal.
+    bool ready();
     InPlace* inPlace(const std::filesystem::path& target);
     bool makeUndoNames();
     bool writeJournal();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
@@ -201,6 +202,7 @@ TEST_F(JournalCli, EveryWritingCommandKilledAtEveryCallLeavesTheOldOrTheNewDatab
                     << "left behind: " << name;
             }
         }
+        std::printf("%s: killed at %d calls, %d of them undone from the journal\n", c.name, killed, undone);
         // Every command writes, syncs and renames more than once, and each but the header-only ones
         // reaches a point where only the journal can put the database back.
         EXPECT_GE(killed, 4);

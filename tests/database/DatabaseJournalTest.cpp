@@ -114,6 +114,26 @@ TEST(DatabaseJournal, AnInterruptedSaveIsUndoneAtTheNextOpenWhichSaysSo) {
     EXPECT_GE(recovered, 5);
 }
 
+TEST(DatabaseJournal, NothingChangesWhileAnUnfinishedChangeWaitsForItsUndo) {
+    JournalDb j;
+    j.load(3);
+    j.grow();
+    for (int n = 1; !fs::exists(j.db.objects / "KoreaObj.journal"); ++n) {
+        ASSERT_LT(n, 100);
+        ASSERT_EQ(killedSave(j, n), 137);
+    }
+    const auto before = folderFingerprint(j.db.objects);
+    ScriptedUi ui;
+    EXPECT_FALSE(j.ws.hdr.save(ui));
+    EXPECT_EQ(ui.lastMessage().text,
+              "KoreaObj.journal holds a change to the object database that another program did not "
+              "finish.\nNothing was changed; open the object database again so that the change is undone "
+              "first.");
+    EXPECT_EQ(folderFingerprint(j.db.objects), before);
+    EXPECT_EQ(recoverDatabase(j.db.objects, ui), Recovery::Recovered);
+    EXPECT_TRUE(j.ws.hdr.save(ui));
+}
+
 TEST(DatabaseJournal, RecoveryRemovesWhatChangesLeftBesideTheGameFilesOnly) {
     JournalDb j;
     const fs::path& dir = j.db.objects;

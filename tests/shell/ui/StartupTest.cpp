@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "platform/Transaction.h"
 #include "shell/SampleDatabase.h"
 #include "shell/Workspace.h"
 
@@ -47,6 +48,34 @@ TEST(Startup, ObjectsOptionOpensTheBrowserWithoutAsking) {
     EXPECT_TRUE(f.enabled(cmd::SelectModel));
     EXPECT_TRUE(f.enabled(cmd::ShowLastIndices));
     EXPECT_TRUE(f.ui.messages().empty());
+}
+
+TEST(Startup, AChangeThatDidNotFinishIsUndoneBeforeTheHeaderIsRead) {
+    EditorFixture f;
+    const auto journal = f.db.objects / "KoreaObj.journal";
+    const std::vector<uint8_t> hdr = readBytes(f.db.hdrFile()), lod = readBytes(f.db.lodFile());
+    const std::vector<uint8_t> garbage(lod.size(), 0xEE);
+    {
+        // A change whose undo could not finish either leaves its journal, as a kill would.
+        setFileFault("eio@fsync:4+");
+        Transaction tx(journal);
+        EXPECT_TRUE(tx.overwrite(f.db.lodFile(), 0, garbage));
+        EXPECT_TRUE(tx.replaceFile(f.db.hdrFile(), std::vector<uint8_t>(100, 0xEE)));
+        EXPECT_FALSE(tx.commit());
+        setFileFault("");
+    }
+    // The data file as a kill after the writes in place leaves it.
+    writeBytes(f.db.lodFile(), garbage);
+    ASSERT_TRUE(std::filesystem::exists(journal));
+    f.window->start(f.header());
+    ASSERT_EQ(f.ui.messages().size(), 1u);
+    EXPECT_EQ(f.ui.lastMessage().title, "Object Database Recovered");
+    EXPECT_EQ(f.ui.lastMessage().icon, Icon::Information);
+    EXPECT_EQ(readBytes(f.db.lodFile()), lod);
+    EXPECT_EQ(readBytes(f.db.hdrFile()), hdr);
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    EXPECT_EQ(f.db.ws.hdr.lodCount, 5u);
+    EXPECT_EQ(f.view(), ViewParentSelection);
 }
 
 TEST(Startup, TheHeaderDialogIsAskedWhenNoFolderIsGiven) {
