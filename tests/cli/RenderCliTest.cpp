@@ -53,7 +53,17 @@ QColor at(const QImage& image, int x, int y) {
 
 const QColor kBackground(0xF0, 0xE0, 0xD0);
 
+// Names and sizes of the files of a folder.
+std::vector<std::pair<std::string, std::uintmax_t>> listing(const std::filesystem::path& folder) {
+    std::vector<std::pair<std::string, std::uintmax_t>> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        files.emplace_back(e.path().filename().string(), e.file_size());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 TEST_F(RenderCli, EdgesLandWhereTheProjectionPutsThem) {
+    auto before = listing(sample());
     // LOD 2: a base box of ±3 × ±1 × ±3 ft, parent radius 5, so 20 pixels per foot on 200 pixels.
     Rendered top = render({sample().string(), "2"});
     ASSERT_EQ(top.code, 0) << top.err;
@@ -78,6 +88,7 @@ TEST_F(RenderCli, EdgesLandWhereTheProjectionPutsThem) {
     ASSERT_EQ(zoomed.code, 0) << zoomed.err;
     EXPECT_EQ(at(zoomed.image, 100, 100), QColor(Qt::black)); // y = −1 + 1 pan → the centre row
     EXPECT_EQ(at(zoomed.image, 100, 78), kBackground);
+    EXPECT_EQ(listing(sample()), before); // the database is only read
 }
 
 TEST_F(RenderCli, SelectionIsOutlinedInRedAndFillsTakeTheHeaderColour) {

@@ -58,6 +58,9 @@ const QBrush& ImageCanvas::brushFor(Rgb colour) {
 }
 
 void ImageCanvas::setMapping(int originX, int originY, double scale) {
+    originX_ = originX;
+    originY_ = originY;
+    scale_ = scale > 0 ? scale : 1.0;
     painter_.setTransform(QTransform(scale, 0, 0, scale, originX, originY));
 }
 
@@ -78,9 +81,44 @@ void ImageCanvas::moveTo(int x, int y) {
     current_ = QPoint(x, y);
 }
 
+bool ImageCanvas::clipToRange(QPointF& a, QPointF& b) const {
+    constexpr double kDeviceLimit = 32000.0;
+    const double lo[2] = {(-kDeviceLimit - originX_) / scale_, (-kDeviceLimit - originY_) / scale_};
+    const double hi[2] = {(kDeviceLimit - originX_) / scale_, (kDeviceLimit - originY_) / scale_};
+    auto inside = [&](const QPointF& p) {
+        return p.x() >= lo[0] && p.x() <= hi[0] && p.y() >= lo[1] && p.y() <= hi[1];
+    };
+    if (inside(a) && inside(b)) return true;
+    // Liang-Barsky.
+    double t0 = 0, t1 = 1;
+    const double d[2] = {b.x() - a.x(), b.y() - a.y()};
+    const double p0[2] = {a.x(), a.y()};
+    for (int axis = 0; axis < 2; ++axis) {
+        const double p[2] = {-d[axis], d[axis]};
+        const double q[2] = {p0[axis] - lo[axis], hi[axis] - p0[axis]};
+        for (int k = 0; k < 2; ++k) {
+            if (p[k] == 0) {
+                if (q[k] < 0) return false;
+                continue;
+            }
+            double t = q[k] / p[k];
+            if (p[k] < 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+        }
+    }
+    if (t0 > t1) return false;
+    QPointF from = a;
+    a = QPointF(from.x() + t0 * d[0], from.y() + t0 * d[1]);
+    b = QPointF(from.x() + t1 * d[0], from.y() + t1 * d[1]);
+    return true;
+}
+
 void ImageCanvas::lineTo(int x, int y) {
     QPoint to(x, y);
-    painter_.drawLine(current_, to);
+    QPointF a(current_), b(to);
+    if (clipToRange(a, b)) painter_.drawLine(a.toPoint(), b.toPoint());
     current_ = to;
 }
 

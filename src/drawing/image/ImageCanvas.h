@@ -44,7 +44,12 @@ class ImageCanvas : public Canvas {
     const QPen& penFor(Rgb colour, int width);
     const QBrush& brushFor(Rgb colour);
 
+    // Lines far outside the image are cut to a range the painter's rasteriser takes.
+    bool clipToRange(QPointF& a, QPointF& b) const;
+
     QPainter painter_;
+    int originX_ = 0, originY_ = 0;
+    double scale_ = 1.0;
     QPoint current_;
     QPen pen_;
     QColor textColour_{Qt::black};
