@@ -3,6 +3,7 @@
 #include "drawing/Transform.h"
 
 #include <cstdio>
+#include <map>
 
 namespace ns {
 
@@ -434,24 +435,17 @@ void Pass::overlays() {
             projectedCircle(opt_.markPoint, size / 2, StockPen::Blue);
         }
     } else if (opt_.editMode != 0) {
-        // Polygons under construction, through the new vectors.
-        int polygons = 0;
+        // Polygons under construction, through the new vectors, each in the order of its pairs.
+        std::map<int, std::vector<Point>> outlines;
         for (const PolygonVertex& pv : opt_.polygonVertices)
-            polygons = std::max(polygons, pv.polygon + 1);
-        for (int polygon = 0; polygon < polygons; ++polygon) {
+            if (pv.vector >= 0 && std::size_t(pv.vector) < opt_.newVectors.size())
+                outlines[pv.polygon].push_back(
+                    screenPoint(view_, matrix_, opt_.newVectors[std::size_t(pv.vector)]));
+        for (const auto& [polygon, outline] : outlines) {
             pens_.selectPen(c_, polygon == opt_.currentPolygon ? StockPen::Magenta : StockPen::Red);
-            std::vector<Point> outline;
-            for (const PolygonVertex& pv : opt_.polygonVertices) {
-                if (pv.polygon != polygon || pv.vector < 0 ||
-                    std::size_t(pv.vector) >= opt_.newVectors.size())
-                    continue;
-                Point s = screenPoint(view_, matrix_, opt_.newVectors[std::size_t(pv.vector)]);
-                if (outline.empty())
-                    c_.moveTo(s.x, s.y);
-                else
-                    c_.lineTo(s.x, s.y);
-                outline.push_back(s);
-            }
+            c_.moveTo(outline.front().x, outline.front().y);
+            for (std::size_t k = 1; k < outline.size(); ++k)
+                c_.lineTo(outline[k].x, outline[k].y);
             if (outline.size() > 1) c_.lineTo(outline.front().x, outline.front().y);
         }
         if (opt_.currentPair >= 0 && std::size_t(opt_.currentPair) < opt_.polygonVertices.size()) {

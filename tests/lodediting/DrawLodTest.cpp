@@ -1,6 +1,7 @@
 #include "lodediting/DrawLod.h"
 
 #include "lodmodel/LodBuilder.h"
+#include "support/LodFixtures.h"
 #include "support/RecordingCanvas.h"
 #include "support/ScriptedUi.h"
 
@@ -635,6 +636,78 @@ TEST(DrawLod, SceneTakesTheHeaderColoursAndTheParentsSlots) {
     m.currentParent = 2; // beyond the parent count
     EXPECT_TRUE(lodScene(m, &hdr).hdrSlots.empty());
     EXPECT_TRUE(lodScene(m, nullptr).colours.empty());
+}
+
+} // namespace
+} // namespace ns
+
+namespace ns {
+namespace {
+
+// Every node kind and primitive type, with every option on and then with damaged numbers: the pass
+// finishes and reports nothing.
+TEST(DrawLod, EveryKindWithEveryOptionAndDamagedNumbers) {
+    LodModel m = test::everyKindModel();
+    m.viewExtent = 20;
+    Bench b(m);
+    auto everything = [&] {
+        b.opt.fill = b.opt.vertexNumbers = b.opt.markers = b.opt.measure = b.opt.eyeView = true;
+        b.opt.showSlots = b.opt.showHdrSlots = true;
+        b.opt.pickActive = true;
+        b.opt.pickRect = {0, 0, 200, 200};
+        b.hdrSlots = {{1, 2, 3}};
+    };
+    everything();
+    for (int selected = -1; selected < b.model.nodeCount(); ++selected) {
+        b.opt.selectedNode = selected;
+        for (bool dofMode : {false, true}) {
+            b.opt.dofMode = dofMode;
+            DrawResult r = b.draw();
+            ASSERT_TRUE(r.ran);
+            EXPECT_TRUE(r.error.empty());
+        }
+    }
+    EXPECT_FALSE(b.canvas.lines().empty());
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (NodeRecord& n : b.model.nodes) {
+        for (Vec3& v : n.vectors)
+            v = {nan, 1e30f, -1e30f};
+        n.axisI = {nan, nan, nan};
+        n.plane = {nan, 0, 0, 0};
+        n.prim.vertices.assign(5, 1 << 30);
+        n.prim.colors.assign(2, -5);
+        n.prim.color = 1 << 30;
+        n.prim.pType = -3;
+        n.litVertices = {-1, 1 << 30, 0};
+        n.frontColor = n.backColor = -9;
+        for (int& s : n.states)
+            s = s >= 0 ? s : 1 << 29;
+        n.nxPtr = n.nxPtr >= 0 ? n.nxPtr : -100;
+    }
+    b.opt.testDof = 0;
+    b.opt.testAngle = nan;
+    b.opt.testSwitch = 0;
+    b.opt.testBranch = -4;
+    b.opt.isolatedNodes = {-1, 1 << 30};
+    b.opt.editMode = 2;
+    b.opt.polygonVertices = {{-1, -1}, {0, 1 << 30}, {1 << 30, 0}};
+    b.opt.currentPair = 1 << 30;
+    b.opt.newVectors = {{nan, nan, nan}};
+    b.area.view.zoomLevel = 1 << 30;
+    b.area.view.panX = nan;
+    for (bool dofMode : {false, true}) {
+        b.opt.dofMode = dofMode;
+        DrawResult r = b.draw();
+        EXPECT_TRUE(r.ran);
+        EXPECT_TRUE(r.error.empty());
+    }
+    b.opt.pickVertices = true;
+    b.opt.vertexNumbers = false;
+    b.model.nodes[0].vectors.assign(3, Vec3{0, 0, 0});
+    NullCanvas none;
+    LodScene scene{&b.model, b.colours, {}};
+    EXPECT_TRUE(DrawLod(none, b.area, scene, b.opt).ran);
 }
 
 } // namespace
