@@ -50,6 +50,7 @@ struct NodeRecord {
     std::string label;
     int tableOwner = 0;
     int normalOwner = 0;
+    bool nodeOn = true;
 
     int chPtr = -1;
     int nxPtr = -1;          // SubTree, Root, DOF, Special
