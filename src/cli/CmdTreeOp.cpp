@@ -282,9 +282,9 @@ int run(const Args& args, ConsoleUi& ui) {
     Session s;
     if (int code = loadInput(args, self, ui, s.model); code != kExitOk) return code;
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        std::string where = "tree-op: step " + std::to_string(i + 1) + " (" + words(steps[i].text).front();
-        for (std::size_t k = 1; k < steps[i].w.size(); ++k)
-            where += " " + steps[i].w[k];
+        std::string where = "tree-op: step " + std::to_string(i + 1) + " (";
+        for (std::size_t k = 0; k < steps[i].w.size(); ++k)
+            where += (k ? " " : "") + steps[i].w[k];
         where += ")";
         int errors = ui.errors;
         bool ok = runStep(s, steps[i], ui, where);

@@ -290,6 +290,16 @@ int deleteCommand(TreeEdit& e) {
     return result;
 }
 
+int cutCommand(TreeEdit& e) {
+    copyCommand(e);
+    return deleteCommand(e);
+}
+
+int blockDeleteCommand(TreeEdit& e) {
+    if (e.sel.selection.size() < 2) return kEditNothing;
+    return deleteSelection(e) > 0 ? kEditDone : kEditNothing;
+}
+
 int pasteCommand(TreeEdit& e) {
     if (e.clipboard.empty()) return kEditNothing;
     if (e.sel.branchMode || e.clipboard.count() > 1) return pasteBranch(e, e.sel.current);

@@ -124,6 +124,10 @@ int changeNodeType(TreeEdit& e, int n, NodeKind to);
 void copyCommand(TreeEdit& e);
 // "Del": Delete selection in branch mode or with more than one node selected, else Delete node.
 int deleteCommand(TreeEdit& e);
+// "Cut": copy, then delete.
+int cutCommand(TreeEdit& e);
+// Tools "Block - Delete": Delete selection, only with more than one node selected.
+int blockDeleteCommand(TreeEdit& e);
 // "Pst": nothing with an empty clipboard; Paste branch in branch mode or with more than one node in
 // the clipboard, else Paste node.
 int pasteCommand(TreeEdit& e);

@@ -227,6 +227,18 @@ TEST(TreeBlock, ASwitchEndingABlockTakesTheContinuationInItsLastState) {
     EXPECT_EQ(picture(ed.model), "R(p1 W3{|p2 W3{|}})");
     expectSound(ed.model, 5);
 
+    // A stateless Switch gives a block no place to go.
+    LodModel stateless = newLodModel(someVectors(1));
+    addChild(stateless, 0, makeSwitch(4, 0));
+    finishModel(stateless);
+    Editor target(std::move(stateless));
+    target.clipboard.nodes = {leaf(1)};
+    EXPECT_EQ(pasteBlock(target.edit, 1), kEditNothing);
+    UiCall msg = target.onlyMessage();
+    EXPECT_EQ(msg.text, "The Switch has no state to paste into.");
+    EXPECT_EQ(msg.title, "Paste Block Error");
+    EXPECT_EQ(target.model.nodeCount(), 2);
+
     // Without states it could not take it.
     Editor none(ed.model);
     none.clipboard.nodes = {makeSwitch(4, 0)};

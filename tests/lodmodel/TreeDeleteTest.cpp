@@ -228,5 +228,25 @@ TEST(TreeDelete, TheDelButtonDeletesTheCurrentNodeOrTheSelection) {
     expectSound(ed.model, deletable().nodeCount() - 3);
 }
 
+TEST(TreeDelete, CutCopiesThenDeletesAndBlockDeleteNeedsTwoNodes) {
+    Editor ed(deletable());
+    int p1 = named(ed.model, 1);
+    ed.sel.current = p1;
+    ed.select({p1});
+    EXPECT_EQ(cutCommand(ed.edit), kEditDone);
+    ASSERT_EQ(ed.clipboard.count(), 1);
+    EXPECT_EQ(ed.clipboard.nodes[0].prim.color, 1);
+    EXPECT_EQ(named(ed.model, 1), -1);
+
+    ed.select({named(ed.model, 2)});
+    EXPECT_EQ(blockDeleteCommand(ed.edit), kEditNothing);
+    EXPECT_NE(named(ed.model, 2), -1);
+    ed.select({named(ed.model, 2), named(ed.model, 3)});
+    EXPECT_EQ(blockDeleteCommand(ed.edit), kEditDone);
+    EXPECT_EQ(named(ed.model, 2), -1);
+    EXPECT_EQ(named(ed.model, 3), -1);
+    expectSound(ed.model, deletable().nodeCount() - 3);
+}
+
 } // namespace
 } // namespace ns
