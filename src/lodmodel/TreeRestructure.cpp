@@ -98,7 +98,7 @@ int wrapSelection(TreeEdit& e, NodeKind kind) {
     constexpr const char* kContiguous =
         "Invalid range selected. The selected cell range has to be contiguous.";
     for (int k = 0; k < n; ++k)
-        if (sel[std::size_t(k)] != f + k || f + k < 1 || f + k >= m.nodeCount()) return fail(kContiguous);
+        if (sel[std::size_t(k)] != f + k || f < 0 || f + k >= m.nodeCount()) return fail(kContiguous);
     // Only the selected nodes move below the container, so they must be one run of one chain.
     for (int k = 0; k + 1 < n; ++k)
         if (m.nodes[f + k].chPtr != f + k + 1) return fail(kContiguous);

@@ -156,6 +156,7 @@ TEST(WrapSelection, Refusals) {
          {at(4) + 1, at(4) + 2},
          "Invalid range selected. The selected cell range has to be contiguous."},
         {"a SubTree", {at(4) + 1}, "The selected branch must only contain draw nodes."},
+        {"the Root", {0}, "The selected branch must only contain draw nodes."},
         {"a Slot", {at(10), at(10) + 1}, "The selected branch must only contain draw nodes."},
         {"sides of another type", {at(6)}, "A LP node had different pType values for each side."},
         {"sides of another length", {at(7)}, "A LP node had different vertices for each side."},
