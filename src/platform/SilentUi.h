@@ -16,6 +16,7 @@ class SilentUi : public Ui {
     int getLodNumber(int, int) override { return kLodNumberCancelled; }
     std::unique_ptr<Progress> progress(int) override { return std::make_unique<NoProgress>(); }
     void beep(Beep) override {}
+    CheckAnswer askRemoveSubtree(CheckQuestion&) override { return CheckAnswer::Abort; }
 
   private:
     struct NoProgress : Progress {

@@ -55,6 +55,16 @@ struct NumberRequest {
 // Label shown by the number-entry dialog for a mode.
 std::string numberModeLabel(int mode);
 
+// A question with one check box, answered Yes, No or Abort (the remove-subtree question of a block
+// paste). The box shows `checked`; on Yes it holds the state the user left it in.
+struct CheckQuestion {
+    std::string text;
+    std::string title;
+    std::string checkLabel;
+    bool checked = false;
+};
+enum class CheckAnswer { Yes, No, Abort };
+
 class Progress {
   public:
     virtual ~Progress() = default;
@@ -76,6 +86,8 @@ class Ui {
     // Progress window with the caption of the given mode; closed when the object is destroyed.
     virtual std::unique_ptr<Progress> progress(int mode) = 0;
     virtual void beep(Beep kind) = 0;
+    // "Subtree or DOF in Block": Yes removes the leading SubTree or DOF, No keeps it, Abort stops.
+    virtual CheckAnswer askRemoveSubtree(CheckQuestion& question) = 0;
 };
 
 // Caption of the progress window for a mode.

@@ -6,6 +6,7 @@
 #include "database/HdrFile.h"
 #include "database/LodStore.h"
 #include "lodmodel/LodModel.h"
+#include "lodmodel/NodeClipboard.h"
 #include "platform/SettingsStore.h"
 
 namespace ns {
@@ -22,6 +23,10 @@ struct Workspace {
     ClassTable classes;
     LodModel model;
     LodStoreState lodStore;
+    // Tree editing: the clipboard and the working copy live until the next paste or node dialog.
+    NodeClipboard clipboard;
+    WorkingCopy workingCopy;
+    bool combineVectors = true; // "Combine Co-position Vectors", on at program start
 };
 
 } // namespace ns

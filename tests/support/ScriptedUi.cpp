@@ -65,6 +65,7 @@ void ScriptedUi::expectAllUsed() const {
     EXPECT_TRUE(files.empty()) << files.size() << " scripted files unused";
     EXPECT_TRUE(numbers.empty()) << numbers.size() << " scripted numbers unused";
     EXPECT_TRUE(lodNumbers.empty()) << lodNumbers.size() << " scripted LOD numbers unused";
+    EXPECT_TRUE(checkReplies.empty()) << checkReplies.size() << " scripted check-box answers unused";
 }
 
 void ScriptedUi::message(const std::string& text, const std::string& title, Icon icon) {
@@ -138,6 +139,25 @@ std::unique_ptr<Progress> ScriptedUi::progress(int mode) {
 
 void ScriptedUi::beep(Beep kind) {
     calls.push_back({UiCall::Kind::Beep, {}, {}, Icon::None, Buttons::Ok, {}, {}, static_cast<int>(kind)});
+}
+
+CheckAnswer ScriptedUi::askRemoveSubtree(CheckQuestion& q) {
+    calls.push_back({UiCall::Kind::AskCheck,
+                     q.text,
+                     q.title,
+                     Icon::None,
+                     Buttons::YesNoCancel,
+                     {},
+                     {},
+                     q.checked ? 1 : 0});
+    if (checkReplies.empty()) {
+        ADD_FAILURE() << "unscripted question: " << q.title << ": " << q.text;
+        return CheckAnswer::Abort;
+    }
+    CheckReply r = checkReplies.front();
+    checkReplies.pop_front();
+    if (r.checked) q.checked = *r.checked;
+    return r.answer;
 }
 
 } // namespace ns::test

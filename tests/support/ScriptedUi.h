@@ -5,13 +5,14 @@
 #include "platform/Ui.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace ns::test {
 
 struct UiCall {
-    enum class Kind { Message, Ask, ChooseFile, GetNumber, GetLodNumber, Progress, Beep };
+    enum class Kind { Message, Ask, ChooseFile, GetNumber, GetLodNumber, Progress, Beep, AskCheck };
     Kind kind;
     std::string text;
     std::string title;
@@ -19,7 +20,13 @@ struct UiCall {
     Buttons buttons = Buttons::Ok;
     FileRequest file;
     NumberRequest number;
-    int mode = 0;
+    int mode = 0; // the mode; for AskCheck 1 when the check box was shown checked
+};
+
+// The answer to a question with a check box; without a state the box is left as shown.
+struct CheckReply {
+    CheckAnswer answer = CheckAnswer::Abort;
+    std::optional<bool> checked;
 };
 
 class ScriptedUi : public Ui {
@@ -28,6 +35,7 @@ class ScriptedUi : public Ui {
     std::deque<FileChoice> files;
     std::deque<int> numbers;
     std::deque<int> lodNumbers;
+    std::deque<CheckReply> checkReplies;
     std::vector<UiCall> calls;
     // Positions set on progress windows, in order, and the captions shown.
     std::vector<int> progressPositions;
@@ -43,6 +51,10 @@ class ScriptedUi : public Ui {
     ScriptedUi& cancelFile();
     ScriptedUi& number(int n) {
         numbers.push_back(n);
+        return *this;
+    }
+    ScriptedUi& removeSubtree(CheckAnswer a, std::optional<bool> checked = {}) {
+        checkReplies.push_back({a, checked});
         return *this;
     }
 
@@ -61,6 +73,7 @@ class ScriptedUi : public Ui {
     int getLodNumber(int current, int lodCount) override;
     std::unique_ptr<Progress> progress(int mode) override;
     void beep(Beep kind) override;
+    CheckAnswer askRemoveSubtree(CheckQuestion& question) override;
 };
 
 } // namespace ns::test

@@ -16,6 +16,8 @@ class ConsoleUi : public Ui {
     bool unanswered = false;       // a question was asked that no flag answered
     int errors = 0;                // error boxes shown
     bool quietProgress = false;
+    std::optional<CheckAnswer> removeSubtree; // from --remove-subtree yes|no|abort
+    bool noCombine = false;                   // --no-combine: the check box is cleared on Yes
 
     void message(const std::string& text, const std::string& title, Icon icon) override;
     Answer ask(const std::string& text, const std::string& title, Icon icon, Buttons buttons) override;
@@ -24,6 +26,7 @@ class ConsoleUi : public Ui {
     int getLodNumber(int current, int lodCount) override;
     std::unique_ptr<Progress> progress(int mode) override;
     void beep(Beep kind) override;
+    CheckAnswer askRemoveSubtree(CheckQuestion& question) override;
 };
 
 } // namespace ns

@@ -1,5 +1,6 @@
 #include "platform/qt/QtUi.h"
 
+#include "lodediting/ui/RemoveSubtreeDlg.h"
 #include "shell/ui/GetDataDlg.h"
 #include "shell/ui/GetLodNumberDlg.h"
 #include "shell/ui/ProgressBarDlg.h"
@@ -187,6 +188,10 @@ std::unique_ptr<Progress> QtUi::progress(int mode) {
 
 void QtUi::beep(Beep) {
     QApplication::beep();
+}
+
+CheckAnswer QtUi::askRemoveSubtree(CheckQuestion& question) {
+    return RemoveSubtreeDlg::ask(question, parent_);
 }
 
 } // namespace ns

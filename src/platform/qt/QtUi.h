@@ -23,6 +23,7 @@ class QtUi : public Ui {
     int getLodNumber(int current, int lodCount) override;
     std::unique_ptr<Progress> progress(int mode) override;
     void beep(Beep kind) override;
+    CheckAnswer askRemoveSubtree(CheckQuestion& question) override;
 
   private:
     QWidget* parent_;
