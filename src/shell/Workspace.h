@@ -6,6 +6,8 @@
 #include "database/HdrFile.h"
 #include "database/LodStore.h"
 #include "lodmodel/LodModel.h"
+#include "lodmodel/Normals.h"
+#include "lodmodel/PolygonConvert.h"
 #include "platform/SettingsStore.h"
 
 namespace ns {
@@ -22,6 +24,10 @@ struct Workspace {
     ClassTable classes;
     LodModel model;
     LodStoreState lodStore;
+    // Kept for the run by the model tools.
+    double filterAngle = kDefaultFilterAngle;   // the auto-shader's filter angle
+    RenumberList renumberList;                  // vector number pairs for "Process List"
+    int changeColorFrom = 0, changeColorTo = 0; // "Change this Color", "To this Color"
 };
 
 } // namespace ns
