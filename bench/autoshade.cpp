@@ -61,7 +61,8 @@ void BM_AutoShade(benchmark::State& state) {
     auto ref = referenceSeconds().find(polygons);
     if (ref != referenceSeconds().end()) {
         state.counters["reference_to_program_ratio"] = ref->second / seconds;
-        if (polygons == kReferenceLimit)
+        static bool shown = false;
+        if (polygons == kReferenceLimit && !shown && (shown = true))
             std::fprintf(stderr, "auto-shader at %d polygons: reference %.3f s, program %.5f s, ratio %.0f\n",
                          polygons, ref->second, seconds, ref->second / seconds);
     }

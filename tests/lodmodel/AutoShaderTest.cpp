@@ -98,7 +98,8 @@ TEST(AutoShader, FixturesReachEveryPathOfTheRule) {
     calculateModelNormals(m);
     LodModel shaded = m;
     ShadeTotals t = autoShadeTables(shaded, false, shade::radians(130));
-    EXPECT_EQ(t.tables, 3); // Root, SubTree, DOF; the unused SubTree and the Special are left alone
+    EXPECT_EQ(t.tables,
+              5); // Root, SubTree, DOF, two hinges; the unused SubTree and the Special are left alone
     int lps = 0, specialPolygons = 0;
     for (const NodeRecord& n : shaded.nodes) {
         if (n.kind() == NodeKind::LP) ++lps;
@@ -107,7 +108,7 @@ TEST(AutoShader, FixturesReachEveryPathOfTheRule) {
             EXPECT_EQ(n.prim.normals, (std::vector<int32_t>{0, 0, 0})); // untouched
         }
     }
-    EXPECT_GE(lps, 7);
+    EXPECT_GE(lps, 9);
     EXPECT_EQ(specialPolygons, 1);
     // The SubTree that serves no polygon keeps its table.
     bool keptTable = false;
@@ -134,6 +135,21 @@ TEST(AutoShader, EqualNormalsShareUnderFilterZeroEvenWhenTheirDotExceedsOne) {
     expectSameShading(reference, m);
     for (const Vec3& n : m.nodes[0].normals)
         EXPECT_FALSE(std::isnan(n.x) || std::isnan(n.y) || std::isnan(n.z));
+}
+
+TEST(AutoShader, TheReducerTakesMinusZeroForZero) {
+    LodModel m = newLodModel({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 0, 0}, {6, 0, 0}, {5, 1, 0}});
+    Primitive a = makePrimitive(3, {0, 1, 2}), b = makePrimitive(3, {3, 4, 5});
+    a.plane = {0.0f, 0.0f, 1, 0};
+    b.plane = {-0.0f, 0.0f, 1, 0};
+    addChild(m, 0, makePrimitiveNode(NodeKind::PT, a));
+    addChild(m, 0, makePrimitiveNode(NodeKind::PT, b));
+    finishModel(m);
+    LodModel reference = m;
+    EXPECT_EQ(autoShadeTables(m, true, 1.0).newNormals, 1);
+    test::referenceAutoShadeTables(reference, true, 1.0);
+    expectSameShading(reference, m);
+    EXPECT_EQ(m.nodes[2].prim.normal, 0);
 }
 
 TEST(AutoShader, SideBOfANeighbourCountsOnlyWithNormalsPerVertex) {

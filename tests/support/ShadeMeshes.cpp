@@ -164,6 +164,18 @@ LodModel mixedShadeModel() {
     int special = root.add(makeSpecial(1, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
     Chain specialChain(m, special);
     specialChain.add(pt(5, {0, 1, 2}));
+    // Hinges: a two-sided floor and a wall at right angles, in both orders. The wall's corners meet
+    // the floor's side A within the filter of 130 degrees and side B within side B's own limit, so the
+    // order in which the two sides are met decides which normal the wall takes.
+    const VectorTable hinge{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 0, 1}, {1, 1, 1}};
+    for (bool floorFirst : {true, false}) {
+        Chain chain(m, root.add(makeSubTree(hinge, {})));
+        NodeRecord floor = makeLp(makePrimitive(5, {0, 1, 2, 3}), makePrimitive(5, {0, 1, 2, 3}));
+        NodeRecord wall = pt(5, {1, 4, 5, 2});
+        if (floorFirst) chain.add(floor);
+        chain.add(wall);
+        if (!floorFirst) chain.add(floor);
+    }
     // A SubTree that serves no polygon keeps its table.
     root.add(makeSubTree({{0, 0, 0}}, {{0, 1, 0}, {1, 0, 0}}));
     finishModel(m);
