@@ -1,3 +1,4 @@
+#include "database/HdrFile.h"
 #include "lodmodel/LodBuilder.h"
 #include "lodmodel/LodParser.h"
 #include "lodmodel/LodWriter.h"
@@ -169,7 +170,9 @@ TEST(CliModelTools, VerifyReportsListsAndCleansUpInOrder) {
     const int code = runCli({"verify", s.db.string(), "2"}, &out, &err);
     std::filesystem::current_path(here);
     ASSERT_EQ(code, 0) << err;
-    VerifyResult sample = verifyModel(parsed(s.extracted(2)), 216);
+    HdrFile hdr;
+    ASSERT_EQ(hdr.loadFile(s.db / "KoreaObj.hdr"), HdrOk);
+    VerifyResult sample = verifyModel(parsed(s.extracted(2)), int(hdr.colorCount));
     EXPECT_EQ(text(dir / "VerifyLOD.txt"), sample.report);
     EXPECT_TRUE(s.untouched());
 }

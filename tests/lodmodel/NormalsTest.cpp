@@ -335,10 +335,12 @@ TEST(Normals, GlobalCalculationWorksInDoubleAndSkipsWhatItCannotCompute) {
     addChild(m, 0, pt(2, {0, 1, 2, 3, 9}));         // 5: only the first four corners count
     addChild(m, 0,
              makeLp(makePrimitive(2, {0, 1, 2}), makePrimitive(0, {0, 1, 2}))); // 6: side B has no plane
-    addChild(m, 0, makeLp(makePrimitive(3, {0, 1, 2}), makePrimitive(5, {0, 1, 2}))); // 7
+    addChild(m, 0, makeLp(makePrimitive(3, {0, 1, 2}), makePrimitive(5, {0, 1, 2})));    // 7
+    addChild(m, 0, makeLp(makePrimitive(2, {0, 1, 2}), makePrimitive(2, {0, 1, 2, 3}))); // 8: sides differ
     finishModel(m);
     NormalTotals t = calculateModelNormals(m);
-    EXPECT_EQ(t.drawNodes, 7);
+    EXPECT_EQ(m.nodes[8].prim.plane, (Plane{0, 0, 0, 0}));
+    EXPECT_EQ(t.drawNodes, 8);
     EXPECT_EQ(t.updated, 4);
     EXPECT_FALSE(m.changed);
     // e1 = (3,1,1), e2 = (-3,1,1): n = (0, -6, 6), L = sqrt(72).

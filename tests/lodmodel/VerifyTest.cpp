@@ -24,7 +24,7 @@ std::string fileText(const std::filesystem::path& p) {
 LodModel cleanModel() {
     LodModel m = newLodModel({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}}, {17});
     Primitive p = makePrimitive(7, {0, 1, 2}, 3);
-    p.uvs = {{0, 0}, {1, 0}, {0, 1}};
+    p.uvs = {{0, 0}, {1, 0}, {0, 0}}; // the last and the first are not a pair
     addChild(m, 0, makePrimitiveNode(NodeKind::PT, p));
     finishModel(m);
     return m;
