@@ -3,11 +3,13 @@
 #include "lodediting/ui/NodeChangerDlg.h"
 #include "lodediting/ui/VerifyModelDlg.h"
 #include "lodmodel/LodBuilder.h"
+#include "platform/qt/QtUi.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -260,4 +262,16 @@ TEST(ChangeColorDlg, RemembersItsNumbersAndChangesTheChosenRange) {
     EXPECT_EQ(m.nodes[2].prim.color, 6);
     EXPECT_EQ(from, 5);
     EXPECT_EQ(to, 6);
+}
+
+TEST(PickHeaderColor, TheChoosersCustomColoursStartBlackAndKeepWhatTheUserPutsThere) {
+    app();
+    QColorDialog::setCustomColor(3, QColor(255, 0, 0)); // as Qt might bring back from an earlier run
+    prepareCustomColors();
+    for (int i = 0; i < QColorDialog::customCount(); ++i)
+        EXPECT_EQ(QColorDialog::customColor(i), QColor(0, 0, 0)) << i;
+    EXPECT_EQ(QColorDialog::customCount(), 16);
+    QColorDialog::setCustomColor(2, QColor(0, 255, 0));
+    prepareCustomColors();
+    EXPECT_EQ(QColorDialog::customColor(2), QColor(0, 255, 0));
 }
