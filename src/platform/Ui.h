@@ -3,6 +3,7 @@
 // of a core operation goes through one of these calls, so that the editor, the command-line tool
 // and the tests each answer them their own way.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,12 @@ struct NumberRequest {
     std::string preset;
 };
 
+// A colour of the system colour chooser, each component 0 to 255.
+struct Rgb {
+    int red = 0, green = 0, blue = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
 // Label shown by the number-entry dialog for a mode.
 std::string numberModeLabel(int mode);
 
@@ -83,6 +90,11 @@ class Ui {
     virtual int getNumber(const NumberRequest& request) = 0;
     // The "Select LOD" dialog: returns the LOD number typed or kLodNumberCancelled.
     virtual int getLodNumber(int current, int lodCount) = 0;
+    // "Shader Filter Angle" (FilterAngleDlg), preset with current: the decimal typed, or nothing when
+    // cancelled. Whether the angle makes sense is the caller's to check.
+    virtual std::optional<double> getFilterAngle(double current) = 0;
+    // The system colour chooser, opened at start: the colour chosen, or nothing when cancelled.
+    virtual std::optional<Rgb> chooseColor(const Rgb& start) = 0;
     // Progress window with the caption of the given mode; closed when the object is destroyed.
     virtual std::unique_ptr<Progress> progress(int mode) = 0;
     virtual void beep(Beep kind) = 0;

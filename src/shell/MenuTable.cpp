@@ -15,15 +15,14 @@ bool awaitsItsPart(int id) {
     static const int ids[] = {
         cmd::Import3ds,          cmd::ImportP3d,          cmd::CutNode,
         cmd::CopyNode,           cmd::PasteNode,          cmd::DeleteNode,
-        cmd::ReplaceNode,        cmd::BreakBranch,        cmd::CalculateNormals,
-        cmd::VerifyModel,        cmd::WriteF4pParent,     cmd::ExportSlots,
-        cmd::ImportSlots,        cmd::OutputNodeTree,     cmd::FindCtsUsingLod,
-        cmd::FindCtsUsingParent, cmd::SetupWizard,        cmd::DatabaseUtilities,
-        cmd::InstallModel,       cmd::InstallAllModels,   cmd::InstallAllTextures,
-        cmd::CheckNoParent,      cmd::PrintNoParentCheck, cmd::TrimNctr,
-        cmd::ExportObjective,    cmd::LoadObjective,      cmd::ReplaceObjective,
-        cmd::RotateObjective,    cmd::FindNode,           cmd::DofSwitchTypes,
-        cmd::ScriptTypes,
+        cmd::ReplaceNode,        cmd::BreakBranch,        cmd::WriteF4pParent,
+        cmd::ExportSlots,        cmd::ImportSlots,        cmd::OutputNodeTree,
+        cmd::FindCtsUsingLod,    cmd::FindCtsUsingParent, cmd::SetupWizard,
+        cmd::DatabaseUtilities,  cmd::InstallModel,       cmd::InstallAllModels,
+        cmd::InstallAllTextures, cmd::CheckNoParent,      cmd::PrintNoParentCheck,
+        cmd::TrimNctr,           cmd::ExportObjective,    cmd::LoadObjective,
+        cmd::ReplaceObjective,   cmd::RotateObjective,    cmd::FindNode,
+        cmd::DofSwitchTypes,     cmd::ScriptTypes,
     };
     return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
 }

@@ -7,6 +7,8 @@
 #include "database/LodStore.h"
 #include "lodmodel/LodModel.h"
 #include "lodmodel/NodeClipboard.h"
+#include "lodmodel/Normals.h"
+#include "lodmodel/PolygonConvert.h"
 #include "platform/SettingsStore.h"
 
 namespace ns {
@@ -27,6 +29,10 @@ struct Workspace {
     NodeClipboard clipboard;
     WorkingCopy workingCopy;
     bool combineVectors = true; // "Combine Co-position Vectors", on at program start
+    // Kept for the run by the model tools.
+    double filterAngle = kDefaultFilterAngle;   // the auto-shader's filter angle
+    RenumberList renumberList;                  // vector number pairs for "Process List"
+    int changeColorFrom = 0, changeColorTo = 0; // "Change this Color", "To this Color"
 };
 
 } // namespace ns

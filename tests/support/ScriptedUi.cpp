@@ -1,5 +1,7 @@
 #include "support/ScriptedUi.h"
 
+#include "platform/NumberText.h"
+
 #include <gtest/gtest.h>
 
 namespace ns::test {
@@ -66,6 +68,8 @@ void ScriptedUi::expectAllUsed() const {
     EXPECT_TRUE(numbers.empty()) << numbers.size() << " scripted numbers unused";
     EXPECT_TRUE(lodNumbers.empty()) << lodNumbers.size() << " scripted LOD numbers unused";
     EXPECT_TRUE(checkReplies.empty()) << checkReplies.size() << " scripted check-box answers unused";
+    EXPECT_TRUE(angles.empty()) << angles.size() << " scripted filter angles unused";
+    EXPECT_TRUE(colors.empty()) << colors.size() << " scripted colours unused";
 }
 
 void ScriptedUi::message(const std::string& text, const std::string& title, Icon icon) {
@@ -128,6 +132,43 @@ int ScriptedUi::getLodNumber(int current, int lodCount) {
     int n = lodNumbers.front();
     lodNumbers.pop_front();
     return n;
+}
+
+std::optional<double> ScriptedUi::getFilterAngle(double current) {
+    calls.push_back({UiCall::Kind::FilterAngle,
+                     angleText(current),
+                     "Shader Filter Angle",
+                     Icon::None,
+                     Buttons::Ok,
+                     {},
+                     {},
+                     0});
+    if (angles.empty()) {
+        ADD_FAILURE() << "unscripted filter angle";
+        return std::nullopt;
+    }
+    std::optional<double> a = angles.front();
+    angles.pop_front();
+    return a;
+}
+
+std::optional<Rgb> ScriptedUi::chooseColor(const Rgb& start) {
+    calls.push_back(
+        {UiCall::Kind::ChooseColor,
+         std::to_string(start.red) + " " + std::to_string(start.green) + " " + std::to_string(start.blue),
+         "Color",
+         Icon::None,
+         Buttons::Ok,
+         {},
+         {},
+         0});
+    if (colors.empty()) {
+        ADD_FAILURE() << "unscripted colour chooser";
+        return std::nullopt;
+    }
+    std::optional<Rgb> c = colors.front();
+    colors.pop_front();
+    return c;
 }
 
 std::unique_ptr<Progress> ScriptedUi::progress(int mode) {

@@ -12,7 +12,18 @@
 namespace ns::test {
 
 struct UiCall {
-    enum class Kind { Message, Ask, ChooseFile, GetNumber, GetLodNumber, Progress, Beep, AskCheck };
+    enum class Kind {
+        Message,
+        Ask,
+        ChooseFile,
+        GetNumber,
+        GetLodNumber,
+        FilterAngle,
+        ChooseColor,
+        Progress,
+        Beep,
+        AskCheck
+    };
     Kind kind;
     std::string text;
     std::string title;
@@ -36,6 +47,9 @@ class ScriptedUi : public Ui {
     std::deque<int> numbers;
     std::deque<int> lodNumbers;
     std::deque<CheckReply> checkReplies;
+    // Filter angles typed, nothing for Cancel; colours chosen, nothing for Cancel.
+    std::deque<std::optional<double>> angles;
+    std::deque<std::optional<Rgb>> colors;
     std::vector<UiCall> calls;
     // Positions set on progress windows, in order, and the captions shown.
     std::vector<int> progressPositions;
@@ -71,6 +85,10 @@ class ScriptedUi : public Ui {
     FileChoice chooseFile(const FileRequest& request) override;
     int getNumber(const NumberRequest& request) override;
     int getLodNumber(int current, int lodCount) override;
+    // Recorded with the preset as "%4.1f" text.
+    std::optional<double> getFilterAngle(double current) override;
+    // Recorded with the start colour as "r g b" text.
+    std::optional<Rgb> chooseColor(const Rgb& start) override;
     std::unique_ptr<Progress> progress(int mode) override;
     void beep(Beep kind) override;
     CheckAnswer askRemoveSubtree(CheckQuestion& question) override;

@@ -71,6 +71,15 @@ int ConsoleUi::getLodNumber(int, int) {
     return n;
 }
 
+std::optional<double> ConsoleUi::getFilterAngle(double current) {
+    return angle ? *angle : current;
+}
+
+std::optional<Rgb> ConsoleUi::chooseColor(const Rgb&) {
+    std::fprintf(stderr, "Color: no colour chooser here\n");
+    return std::nullopt;
+}
+
 std::unique_ptr<Progress> ConsoleUi::progress(int mode) {
     return std::make_unique<ConsoleProgress>(progressCaption(mode), quietProgress);
 }

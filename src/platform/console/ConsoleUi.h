@@ -13,6 +13,7 @@ class ConsoleUi : public Ui {
     std::optional<bool> answer;    // from --yes / --no
     std::deque<std::string> files; // paths handed to file dialogs, in order
     std::deque<int> numbers;       // numbers handed to number entries, in order
+    std::optional<double> angle;   // from --angle; without it the filter angle is taken as preset
     bool unanswered = false;       // a question was asked that no flag answered
     int errors = 0;                // error boxes shown
     bool quietProgress = false;
@@ -24,6 +25,9 @@ class ConsoleUi : public Ui {
     FileChoice chooseFile(const FileRequest& request) override;
     int getNumber(const NumberRequest& request) override;
     int getLodNumber(int current, int lodCount) override;
+    std::optional<double> getFilterAngle(double current) override;
+    // A terminal has no colour chooser: always cancelled.
+    std::optional<Rgb> chooseColor(const Rgb& start) override;
     std::unique_ptr<Progress> progress(int mode) override;
     void beep(Beep kind) override;
     CheckAnswer askRemoveSubtree(CheckQuestion& question) override;

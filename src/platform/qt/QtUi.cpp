@@ -6,6 +6,7 @@
 #include "shell/ui/ProgressBarDlg.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -180,6 +181,28 @@ int QtUi::getNumber(const NumberRequest& request) {
 
 int QtUi::getLodNumber(int current, int lodCount) {
     return GetLodNumberDlg::askLod(current, lodCount, parent_);
+}
+
+std::optional<double> QtUi::getFilterAngle(double current) {
+    GetLodNumberDlg dialog(current, parent_);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.angle();
+}
+
+std::optional<Rgb> QtUi::chooseColor(const Rgb& start) {
+    prepareCustomColors();
+    QColor chosen = QColorDialog::getColor(QColor(start.red, start.green, start.blue), parent_);
+    if (!chosen.isValid()) return std::nullopt;
+    return Rgb{chosen.red(), chosen.green(), chosen.blue()};
+}
+
+void prepareCustomColors() {
+    // Qt would bring back the custom colours of an earlier run; this program starts them black.
+    static bool done = false;
+    if (done) return;
+    done = true;
+    for (int i = 0; i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, QColor(0, 0, 0));
 }
 
 std::unique_ptr<Progress> QtUi::progress(int mode) {

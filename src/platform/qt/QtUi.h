@@ -21,6 +21,10 @@ class QtUi : public Ui {
     FileChoice chooseFile(const FileRequest& request) override;
     int getNumber(const NumberRequest& request) override;
     int getLodNumber(int current, int lodCount) override;
+    std::optional<double> getFilterAngle(double current) override;
+    // QColorDialog, fully opened; its 16 custom colours are black at the first use of the run and
+    // keep what the user puts there until the program ends.
+    std::optional<Rgb> chooseColor(const Rgb& start) override;
     std::unique_ptr<Progress> progress(int mode) override;
     void beep(Beep kind) override;
     CheckAnswer askRemoveSubtree(CheckQuestion& question) override;
@@ -38,6 +42,8 @@ QString tabbedTextAsTable(const std::string& text);
 
 // The file dialog chooseFile runs for a request (not yet shown).
 std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest& request, QWidget* parent);
+// Sets the colour chooser's custom colours to black, once per run.
+void prepareCustomColors();
 
 // "Name (patterns);;Name (patterns)" for a Qt file dialog.
 std::string qtFilterString(const FileRequest& request);

@@ -4,6 +4,8 @@
 #include "database/LodStore.h"
 #include "database/Palettes.h"
 #include "database/TextureStore.h"
+#include "lodediting/ui/VerifyModelDlg.h"
+#include "lodmodel/Normals.h"
 #include "shell/Commands.h"
 #include "shell/LodDataFields.h"
 #include "shell/Workspace.h"
@@ -80,6 +82,17 @@ bool MainWindow::runCommand(int id, int param) {
         return true;
 
     // Action
+    case cmd::CalculateNormals:
+        if (!needsModel()) return false;
+        return globalNormalCalcAsked(ws_.model, ui_);
+    case cmd::VerifyModel: {
+        if (!needsModel()) return false;
+        const int colorCount = int(std::min<std::size_t>(ws_.hdr.colorCount, ws_.hdr.colors.size()));
+        VerifyModelDlg dialog(ws_.model, colorCount, verifyReportPath(ws_.settings.startFolder), ui_, this);
+        runDialog_(dialog);
+        refreshLodData();
+        return true;
+    }
     case cmd::ReplaceModel: {
         if (!needsModel()) return false;
         bool ok = replaceModel(ws_, ui_);

@@ -224,7 +224,7 @@ TEST(Menus, DeveloperMenuAndPreferences) {
     EXPECT_TRUE(f.enabled(cmd::ReloadHeader));
     // Commands whose work is not in this build are grey.
     EXPECT_FALSE(f.enabled(cmd::Import3ds));
-    EXPECT_FALSE(f.enabled(cmd::VerifyModel));
+    EXPECT_FALSE(f.enabled(cmd::FindCtsUsingLod));
 
     QAction* hiRes = f.window->action(cmd::HiResDisplay);
     EXPECT_FALSE(hiRes->isChecked());

@@ -47,7 +47,9 @@ TEST(LodDataView, SelectLodShowsTheLodFromTheDatabase) {
     EXPECT_TRUE(f.enabled(cmd::SaveModel));
     EXPECT_TRUE(f.enabled(cmd::SaveModelAs));
     EXPECT_FALSE(f.enabled(cmd::CutNode));
-    EXPECT_FALSE(f.enabled(cmd::VerifyModel)); // in the group, but not in this build
+    EXPECT_TRUE(f.enabled(cmd::VerifyModel));
+    EXPECT_TRUE(f.enabled(cmd::CalculateNormals));
+    EXPECT_FALSE(f.enabled(cmd::OutputNodeTree)); // editing group
 }
 
 TEST(LodDataView, OpenLodFileShowsAnExternalFile) {
