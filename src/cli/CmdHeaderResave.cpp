@@ -22,9 +22,9 @@ int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 2) return usageError(registry().at("header-resave"));
     // The folder written to is locked first, so that a header read from the same folder cannot change
     // before it is written.
-    DatabaseGuard out, in;
-    if (!out.open(databaseFolder(args.positional[1]), Access::Write, ui) ||
-        !in.open(databaseFolder(args.positional[0]), Access::Read, ui))
+    DatabaseGuard outGuard, inGuard;
+    if (!outGuard.open(databaseFolder(args.positional[1]), Access::Write, ui) ||
+        !inGuard.open(databaseFolder(args.positional[0]), Access::Read, ui))
         return kExitFailed;
     auto hdr = std::make_unique<HdrFile>();
     HdrStatus status;

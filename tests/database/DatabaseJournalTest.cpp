@@ -198,6 +198,7 @@ TEST(DatabaseJournal, ACompactionWhoseSecondRenameFailsIsUndoneWhole) {
     const auto before = folderFingerprint(j.db.objects);
     const std::vector<LodRecord> dir(j.ws.hdr.lods.begin(), j.ws.hdr.lods.begin() + 10);
     ScriptedUi ui;
+    ui.answer(Answer::Yes); // the question before compacting
     setFileFault("eio@rename:2");
     EXPECT_FALSE(checkKoreaObjLod(j.ws, ui, LodCheckMode::Compact));
     setFileFault("");
@@ -210,6 +211,7 @@ TEST(DatabaseJournal, ACompactionWhoseSecondRenameFailsIsUndoneWhole) {
         EXPECT_EQ(j.ws.hdr.lods[k].fileOffset, dir[k].fileOffset) << k;
     // Done again without the fault, it compacts.
     ScriptedUi again;
+    again.answer(Answer::Yes);
     EXPECT_TRUE(checkKoreaObjLod(j.ws, again, LodCheckMode::Compact));
     EXPECT_EQ(j.ws.hdr.lods[9].byteSize, 0u);
 }
