@@ -26,6 +26,8 @@ struct ViewState {
     bool databaseTexturesOnly = false; // only while Y reloads
     int lastX = 0, lastY = 0;
     Drag drag = Drag::None;
+
+    bool operator==(const ViewState&) const = default;
 };
 
 enum class KeyAction {
