@@ -141,6 +141,12 @@ double projectionFieldOfView(const ViewState& s) {
     return std::clamp(double(s.fieldOfView), 1.0, 179.0);
 }
 
+void thumbnailView(ViewState& s, const BoundingBox& box) {
+    s.rotY = 20;
+    s.rotZ = 35;
+    s.cameraDistance = 2 * cameraDistance(box);
+}
+
 Mat4 frameModelView(const ViewState& s) {
     Mat4 camera = s.cockpit ? Mat4::lookAt(0, 0, 0, 1, 0, 0, 0, 0, 1)
                             : Mat4::lookAt(s.cameraDistance, 0, 0, 0, 0, 0, 0, 0, 1);

@@ -1,6 +1,7 @@
 #pragma once
 // Everything the user changes while looking at a model, and what each key and mouse drag does to it.
 #include "viewer/ViewerMath.h"
+#include "viewer/ViewerModel.h"
 
 #include <array>
 
@@ -49,6 +50,10 @@ bool mouseMotion(ViewState& s, int x, int y);
 // The field of view given to the projection: the state's value brought into 1..179, since 0 or 180 and
 // more make no picture.
 double projectionFieldOfView(const ViewState& s);
+
+// The view of a thumbnail: the start view turned to show the model from the front, the side and above,
+// with the camera far enough for the whole model.
+void thumbnailView(ViewState& s, const BoundingBox& box);
 
 // The model-view matrix of the frame's start: camera, model translation and the three rotations.
 Mat4 frameModelView(const ViewState& s);

@@ -131,6 +131,10 @@ long long lodNumberOf(const std::string& model) {
     return negative ? -v : v;
 }
 
+std::string windowTitle(const std::string& modelArgument) {
+    return "Vistra : OpenGL LOD Viewer v7 - " + modelArgument;
+}
+
 std::string modelFolderOf(const std::string& model) {
     return folderPart(model);
 }

@@ -39,6 +39,9 @@ bool isLodFilePath(const std::string& model);
 // The number at the start of the argument, as C's atol reads it (0 when there is none); arguments beyond
 // the range of int give -1, which no directory holds.
 long long lodNumberOf(const std::string& model);
+// The window's title for a model argument.
+std::string windowTitle(const std::string& modelArgument);
+
 // The argument up to and including its last '/' or '\'; empty when it has none.
 std::string modelFolderOf(const std::string& model);
 

@@ -72,6 +72,7 @@ TEST(ViewerArgs, CommandLines) {
         EXPECT_EQ(o.height, c.height);
     }
     EXPECT_NE(viewerUsage().find("vistra"), std::string::npos);
+    EXPECT_EQ(windowTitle("12"), "Vistra : OpenGL LOD Viewer v7 - 12");
 }
 
 TEST(ViewerArgs, ModelArguments) {

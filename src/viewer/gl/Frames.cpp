@@ -88,10 +88,6 @@ void chooseDisplayMode() {
 
 } // namespace
 
-std::string windowTitle(const std::string& modelArgument) {
-    return "Vistra : OpenGL LOD Viewer v7 - " + modelArgument;
-}
-
 int runWindow(ViewerSession& session, const ViewerOptions& options, ViewerLog& log, const char* programName) {
     int argc = 1;
     char* argv[] = {const_cast<char*>(programName), nullptr};

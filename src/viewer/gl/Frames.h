@@ -7,9 +7,6 @@
 
 namespace ns::viewer {
 
-// The window's title for a model argument.
-std::string windowTitle(const std::string& modelArgument);
-
 // Opens the window, loads the model into it and runs the event loop: kExitEscape after Escape,
 // kExitClosed when the window was closed. With options.window it draws one snapshot frame instead,
 // read back before the swap.

@@ -54,7 +54,7 @@ ThumbnailResult renderThumbnails(const ThumbnailJob& job, ViewerLog& progress) {
         session.view.width = session.view.height = job.size;
         session.model = readViewerModel(image, quiet);
         session.model->prepare(renderer);
-        session.view.cameraDistance = cameraDistance(session.model->box);
+        thumbnailView(session.view, session.model->box);
         renderer.drawFrame();
         glFinish();
         std::vector<uint8_t> rgb = readFrame(job.size, job.size);
