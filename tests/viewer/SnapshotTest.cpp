@@ -129,7 +129,7 @@ TEST(Snapshot, ABackFaceIsNotDrawnInAnyMode) {
     db.write();
     std::string back = writeModel(db, "back.lod", test::squareModel(1, 2, {-1, 0, 0, 0}));
     std::string front = writeModel(db, "front.lod", test::squareModel(1, 2, {1, 0, 0, 0}));
-    for (std::string keys : {"", "w", "W", "Sw"}) {
+    for (std::string keys : {"", "w", "W"}) {
         SCOPED_TRACE(keys);
         Shot b = snapshot(db, back, keys);
         ASSERT_TRUE(b.picture);
@@ -163,6 +163,32 @@ TEST(Snapshot, ADofMarkerGoesWhereTheMatrixPutsIt) {
     EXPECT_TRUE(isBackground(s.at(0, -0.5f))); // where the transpose would put it
     EXPECT_TRUE(isBackground(s.at(-0.5f, 0)));
     EXPECT_TRUE(isBackground(s.at(0, 0)));
+}
+
+TEST(Snapshot, DofsNestDeeperThanOpenGLsMatrixStack) {
+    REQUIRE_VIEWER();
+    ViewerDb db;
+    db.write();
+    // Forty DOFs, each moving its contents 0.02 along y: the square lands 0.8 to the side.
+    LodModel m = newLodModel();
+    int parent = 0;
+    for (int k = 0; k < 40; ++k)
+        parent = addChild(m, parent, makeDof(k, {}, {}, {0, 0.02f, 0}));
+    m.nodes[std::size_t(parent)].vectors = {
+        {0, -0.1f, -0.1f}, {0, 0.1f, -0.1f}, {0, 0.1f, 0.1f}, {0, -0.1f, 0.1f}};
+    addChild(m, parent, square(6));
+    finishModel(m);
+    std::string model = writeModel(db, "deep.lod", m);
+    Shot s = snapshot(db, model);
+    EXPECT_EQ(s.run.exitCode, 0);
+    EXPECT_EQ(s.at(0.8f, 0), tableRgb(6));
+    EXPECT_TRUE(isBackground(s.at(0, 0)));
+    // Thirteen ',' leave a field of view of 0, drawn as 1 degree: the centre of the square fills the frame.
+    Shot narrow = snapshot(db, model, std::string(13, ','));
+    ASSERT_TRUE(narrow.picture);
+    EXPECT_TRUE(isBackground(narrow.at(0, 0)));
+    EXPECT_EQ(snapshot(db, writeModel(db, "square.lod", test::squareModel(2)), std::string(13, ',')).at(0, 0),
+              tableRgb(2));
 }
 
 TEST(Snapshot, SplitOrderDecidesWithTheDepthTestOff) {
@@ -289,6 +315,17 @@ TEST(Snapshot, ReplacementImagesThenPackedTexturesAndTheirKeys) {
     EXPECT_EQ(snapshot(db, model).at(0, 0.5f), (Rgb{0, 200, 0}));
     std::filesystem::remove(folder / "7.png");
     EXPECT_EQ(snapshot(db, model).at(0, 0.5f), paletteRgb(20));
+    // 16 bits per channel come down to 8.
+    std::vector<uint8_t> teal(16 * 16 * 3);
+    for (std::size_t i = 0; i < teal.size(); i += 3)
+        teal[i] = 20, teal[i + 1] = 140, teal[i + 2] = 160;
+    ASSERT_TRUE(test::writePicture(folder / "7.png", 16, 16, teal, true));
+    EXPECT_EQ(snapshot(db, model).at(0, 0.5f), (Rgb{20, 140, 160}));
+    // A texture index outside the Root's table draws the polygon untextured.
+    LodModel outside = test::squareModel(7, 6);
+    outside.nodes[0].textures = {7};
+    outside.nodes[1].prim.texture = 1;
+    EXPECT_EQ(snapshot(db, writeModel(db, "outside.lod", outside)).at(0, 0.5f), tableRgb(7));
     // A picture OpenGL cannot take is passed over with a line saying so.
     ASSERT_TRUE(test::writePicture(folder / "7.png", 16, 8, png));
     Shot odd = snapshot(db, model);

@@ -282,10 +282,19 @@ std::optional<Picture> readPicture(const std::filesystem::path& png) {
 #endif
 }
 
-bool writePicture(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgb) {
+bool writePicture(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgb,
+                  bool wide) {
 #ifdef NODESMITH_VISTRA_PATH
-    FIBITMAP* b = FreeImage_Allocate(width, height, 24);
-    for (int y = 0; y < height; ++y) {
+    FIBITMAP* b =
+        wide ? FreeImage_AllocateT(FIT_RGB16, width, height) : FreeImage_Allocate(width, height, 24);
+    for (int y = 0; y < height && wide; ++y) {
+        auto* line = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(b, height - 1 - y));
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* in = &rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3];
+            line[x] = FIRGB16{WORD(in[0] * 257), WORD(in[1] * 257), WORD(in[2] * 257)};
+        }
+    }
+    for (int y = 0; y < height && !wide; ++y) {
         BYTE* line = FreeImage_GetScanLine(b, height - 1 - y);
         for (int x = 0; x < width; ++x, line += 3) {
             const uint8_t* in = &rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3];
@@ -299,7 +308,7 @@ bool writePicture(const std::filesystem::path& file, int width, int height, cons
     FreeImage_Unload(b);
     return ok;
 #else
-    (void)file, (void)width, (void)height, (void)rgb;
+    (void)file, (void)width, (void)height, (void)rgb, (void)wide;
     return false;
 #endif
 }

@@ -115,8 +115,10 @@ struct Picture {
     std::array<int, 3> at(int x, int y) const;
 };
 std::optional<Picture> readPicture(const std::filesystem::path& png);
-// Writes a picture file (FreeImage format by extension: .bmp, .png), rows top row first.
-bool writePicture(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgb);
+// Writes a picture file (FreeImage format by extension: .bmp, .png), rows top row first; with wide set,
+// 16 bits per channel (each byte b stored as b * 257).
+bool writePicture(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgb,
+                  bool wide = false);
 
 // Pixel of the model point (0, y, z) in a 640 x 480 frame with the start view and camera distance d.
 std::array<int, 2> pixelOf(float y, float z, float distance = 2);
