@@ -16,6 +16,8 @@ class ViewerLog {
     }
     static ViewerLog silent() { return ViewerLog(nullptr); }
 
+    // False when nothing would be written, so that callers can skip making the text.
+    bool enabled() const { return file_ || capture_; }
     void write(const std::string& text) {
         if (file_) std::fputs(text.c_str(), file_);
         if (capture_) *capture_ += text;

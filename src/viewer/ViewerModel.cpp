@@ -252,10 +252,12 @@ class TagOrderReader {
         ByteReader r = in_.at(offset);
         node->vft = r.u32();
         uint32_t expected = vftOfKind(node->kind());
-        if (node->vft != expected)
-            log_.write(formatText("Node Data Error: Found VFT %d.  %s Nodes expects VFT %d.",
-                                  static_cast<int>(node->vft), kVftNames[tag], static_cast<int>(expected)));
-        log_.write(formatText("%d\n", tag));
+        if (log_.enabled()) {
+            if (node->vft != expected)
+                log_.write(formatText("Node Data Error: Found VFT %d.  %s Nodes expects VFT %d.",
+                                      static_cast<int>(node->vft), kVftNames[tag], static_cast<int>(expected)));
+            log_.write(formatText("%d\n", tag));
+        }
         Frame frame;
         frame.node = node;
         frame.nextOffset = r.i32();

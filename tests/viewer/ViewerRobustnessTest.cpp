@@ -15,17 +15,43 @@ using ns::test::RawImage;
 
 namespace {
 
+// Counts what it draws and keeps the stacks, without recording every call.
+class CountingRenderer : public Renderer {
+  public:
+    RenderStacks stacks;
+    std::size_t primitives = 0;
+    std::unique_ptr<DrawObject> createDrawObject(const PrimitiveData&) override {
+        return std::make_unique<Counter>(*this);
+    }
+    void loadTexture(int32_t) override {}
+    void pushTransform(const Transform12& t) override { stacks.pushTransform(t); }
+    void popTransform() override { stacks.popTransform(); }
+    bool pushTextureTable(const std::vector<int32_t>& table) override {
+        return stacks.pushTextureTable(table);
+    }
+    void popTextureTable() override { stacks.popTextureTable(); }
+    double facing(const Plane& plane) override { return stacks.facing(plane); }
+    void drawSplitPlane(const Plane&) override {}
+
+  private:
+    struct Counter : DrawObject {
+        explicit Counter(CountingRenderer& r) : r(r) {}
+        void draw(Renderer&, const PrimitiveData&, const ViewerNode*) const override { ++r.primitives; }
+        CountingRenderer& r;
+    };
+};
+
 // Reads, prepares and draws; returns the number of primitives drawn.
 std::size_t readAndDraw(const std::vector<uint8_t>& image, std::size_t* nodes = nullptr) {
     ViewerLog log = ViewerLog::silent();
     auto m = readViewerModel(image, log);
-    test::RecordingRenderer r;
+    CountingRenderer r;
     m->prepare(r);
     drawModel(*m, r);
     if (nodes) *nodes = m->nodes.size();
     EXPECT_EQ(r.stacks.transformDepth(), 0u);
     EXPECT_EQ(r.stacks.textureDepth(), 0u);
-    return r.only("prim").size();
+    return r.primitives;
 }
 
 // A Root whose child is node 1; then `count` tags of `tag` for the nodes the test lays out.
@@ -56,43 +82,44 @@ TEST(ViewerRobustness, AChainOfTwoHundredThousandNodes) {
 }
 
 TEST(ViewerRobustness, SelfLinkedAndSelfNestingNodesEndWithTheirTags) {
-    const int n = 300000;
+    // 300 000 tags for the node linked to itself; nesting 100 000 deep is far past any call stack.
     struct Case {
         const char* name;
+        int n;
         int32_t tag;
         std::function<void(RawImage&, int32_t self, int32_t prim)> lay; // writes the node at `self`
         std::size_t drawn;
     };
     const std::vector<Case> cases = {
-        {"PT linked to itself", 7,
+        {"PT linked to itself", 300000, 7,
          [](RawImage& i, int32_t self, int32_t prim) {
              i.add({int32_t(Vft::PT), self, prim});
          },
-         std::size_t(n)},
-        {"SubTree inside itself", 1,
+         300000},
+        {"SubTree inside itself", 100000, 1,
          [](RawImage& i, int32_t self, int32_t) {
              i.add({int32_t(Vft::SubTree), -1, 999999, 0, 0, -1, 999999, 0, self});
          },
          0},
-        {"DOF inside itself", 4,
+        {"DOF inside itself", 100000, 4,
          [](RawImage& i, int32_t self, int32_t) {
              i.add({int32_t(Vft::DOF), -1, 999999, 0, 0, -1, 999999, 0, self, 0});
              i.addFloats({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0.001f});
          },
          0},
-        {"Split in front of itself", 6,
+        {"Split in front of itself", 100000, 6,
          [](RawImage& i, int32_t self, int32_t) {
              i.add({int32_t(Vft::Split), -1});
              i.addFloats({1, 0, 0, 0});
              i.add({self, self});
          },
          0},
-        {"Switch whose branches are itself", 5,
+        {"Switch whose branches are itself", 100000, 5,
          [](RawImage& i, int32_t self, int32_t) {
              i.add({int32_t(Vft::Switch), self, 0, 3, self + 20, self, self, self});
          },
          0},
-        {"Special inside itself", 10,
+        {"Special inside itself", 100000, 10,
          [](RawImage& i, int32_t self, int32_t) {
              i.add({int32_t(Vft::Special), self, 999999, 0, 0, self});
          },
@@ -100,14 +127,14 @@ TEST(ViewerRobustness, SelfLinkedAndSelfNestingNodesEndWithTheirTags) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RawImage img = rootImage(n, c.tag);
+        RawImage img = rootImage(c.n, c.tag);
         int32_t prim = test::addPolygon(img, 1, {0, 1, 2});
         int32_t self = int32_t(img.area.size());
         c.lay(img, self, prim);
         img.patch(32, self);
         std::size_t nodes = 0;
         EXPECT_EQ(readAndDraw(img.bytes(), &nodes), c.drawn);
-        EXPECT_EQ(nodes, std::size_t(n) + 1); // every tag makes one node, then the links end
+        EXPECT_EQ(nodes, std::size_t(c.n) + 1); // every tag makes one node, then the links end
     }
 }
 
