@@ -71,10 +71,10 @@ std::string writeModel(const ViewerDb& db, const std::string& name, LodModel mod
     return file.string();
 }
 
-NodeRecord square(int color, float x = 0, int pType = 2, float half = 1, std::array<float, 4> plane = {}) {
-    (void)half;
-    Primitive p = makePrimitive(pType, {0, 1, 2, 3}, color);
-    p.plane = plane == std::array<float, 4>{} ? std::array<float, 4>{1, 0, 0, -x} : plane;
+// An unlit PT over the first four vectors of its owner, facing +x from the plane x = `x`.
+NodeRecord square(int color, float x = 0) {
+    Primitive p = makePrimitive(2, {0, 1, 2, 3}, color);
+    p.plane = {1, 0, 0, -x};
     return makePrimitiveNode(NodeKind::PT, p);
 }
 

@@ -199,6 +199,7 @@ void ViewerDb::write() const {
     writeBytes(objects / "KoreaObj.tex", texFile);
 }
 
+#ifdef NODESMITH_VISTRA_PATH
 namespace {
 std::string quote(const std::string& s) {
     std::string out = "'";
@@ -207,6 +208,7 @@ std::string quote(const std::string& s) {
     return out + "'";
 }
 } // namespace
+#endif
 
 bool viewerBuilt() {
 #ifdef NODESMITH_VISTRA_PATH
