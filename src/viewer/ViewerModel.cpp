@@ -255,7 +255,8 @@ class TagOrderReader {
         if (log_.enabled()) {
             if (node->vft != expected)
                 log_.write(formatText("Node Data Error: Found VFT %d.  %s Nodes expects VFT %d.",
-                                      static_cast<int>(node->vft), kVftNames[tag], static_cast<int>(expected)));
+                                      static_cast<int>(node->vft), kVftNames[tag],
+                                      static_cast<int>(expected)));
             log_.write(formatText("%d\n", tag));
         }
         Frame frame;
