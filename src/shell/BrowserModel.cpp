@@ -1,6 +1,7 @@
 #include "shell/BrowserModel.h"
 
 #include "database/ClassCodeNames.h"
+#include "platform/FileSystem.h"
 #include "platform/TextFormat.h"
 
 #include <algorithm>
@@ -193,6 +194,20 @@ int firstLodOfParent(const HdrFile& hdr, long long parent) {
     int lod = hdr.parentData[static_cast<std::size_t>(parent)].lods[0].lodNumber();
     if (lod < 0 || lod >= static_cast<int>(hdr.lodCount)) return -1;
     return lod;
+}
+
+std::filesystem::path thumbnailFolder(const std::string& objectsFolder) {
+    return std::filesystem::path(objectsFolder) / "thumbnails";
+}
+
+std::optional<std::filesystem::path> parentThumbnail(const HdrFile& hdr, const std::string& objectsFolder,
+                                                     const std::string& parentText) {
+    auto parent = leadingNumber(parentText);
+    int lod = parent ? firstLodOfParent(hdr, *parent) : -1;
+    if (lod < 0) return std::nullopt;
+    std::filesystem::path file = thumbnailFolder(objectsFolder) / (std::to_string(lod) + ".png");
+    if (!fileExists(file)) return std::nullopt;
+    return file;
 }
 
 } // namespace ns

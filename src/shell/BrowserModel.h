@@ -7,6 +7,7 @@
 #include "platform/Ui.h"
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,6 +81,13 @@ ClassUpdate updateClassParents(ClassTable& table, const AppSettings& settings, i
 // The LOD number of the first LOD reference of a parent, for the "3-D Viewer" and "View LOD Tex"
 // buttons; -1 when the parent is 0, not in the header, or its LOD1 is not a LOD of the directory.
 int firstLodOfParent(const HdrFile& hdr, long long parent);
+
+// The folder where `vistra --thumbnails` is expected to have put its pictures: "thumbnails" in the
+// objects folder.
+std::filesystem::path thumbnailFolder(const std::string& objectsFolder);
+// The picture of the first LOD of the parent a slot field names, when the thumbnail folder has one.
+std::optional<std::filesystem::path> parentThumbnail(const HdrFile& hdr, const std::string& objectsFolder,
+                                                     const std::string& parentText);
 
 // The filter buttons' File Types.
 constexpr int kFilterVehicles = 5, kFilterWeapons = 6, kFilterFeatures = 1, kFilterObjectives = 3,

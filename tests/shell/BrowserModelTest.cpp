@@ -1,6 +1,7 @@
 #include "shell/BrowserModel.h"
 #include "support/SampleDb.h"
 #include "support/ScriptedUi.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -269,4 +270,23 @@ TEST(BrowserViewerButton, NeedsAParentWhoseFirstLodExists) {
     EXPECT_EQ(firstLodOfParent(hdr, -2), -1);
     hdr.parentData[1].lods[0].reference = -1; // decodes to -1
     EXPECT_EQ(firstLodOfParent(hdr, 1), -1);
+}
+
+TEST(BrowserViewerButton, ThumbnailOfTheParentsFirstLod) {
+    test::TempDir dir;
+    std::string objects = dir.folder();
+    HdrFile hdr;
+    hdr.parentCount = 3;
+    hdr.lodCount = 5;
+    hdr.parentData[1].lods[0].reference = LodRef::fromLodNumber(4);
+    hdr.parentData[2].lods[0].reference = LodRef::fromLodNumber(2);
+    std::filesystem::create_directory(thumbnailFolder(objects));
+    test::writeBytes(thumbnailFolder(objects) / "4.png", {1});
+    EXPECT_EQ(thumbnailFolder(objects), dir.path() / "thumbnails");
+    EXPECT_EQ(parentThumbnail(hdr, objects, "1"), dir.path() / "thumbnails" / "4.png");
+    EXPECT_EQ(parentThumbnail(hdr, objects, "1) Tank"), dir.path() / "thumbnails" / "4.png");
+    EXPECT_EQ(parentThumbnail(hdr, objects, "2"), std::nullopt); // LOD 2 has no picture
+    EXPECT_EQ(parentThumbnail(hdr, objects, "0"), std::nullopt);
+    EXPECT_EQ(parentThumbnail(hdr, objects, ""), std::nullopt);
+    EXPECT_EQ(parentThumbnail(hdr, objects, "x"), std::nullopt);
 }

@@ -180,6 +180,7 @@ QWidget* FrontEndDlg::buildButtons() {
         ++i;
     }
     connect(buttons_[fe::Viewer], &QPushButton::clicked, this, &FrontEndDlg::onViewer);
+    connect(edits_[fe::FirstSlotEdit], &QLineEdit::textChanged, this, &FrontEndDlg::updateViewerTip);
     connect(buttons_[fe::SetupWizard], &QPushButton::clicked, this, &FrontEndDlg::onSetupWizard);
     // In developer mode the button switches install mode, which needs no other part.
     buttons_[fe::SetupWizard]->setEnabled(host_.workspace().settings.developerMenu ||
@@ -412,6 +413,15 @@ void FrontEndDlg::onViewer() {
         return;
     }
     host_.viewerLauncher().showLod(lod);
+}
+
+void FrontEndDlg::updateViewerTip() {
+    const Workspace& ws = host_.workspace();
+    auto picture =
+        parentThumbnail(ws.hdr, ws.settings.objectsFolder, edits_[fe::FirstSlotEdit]->text().toStdString());
+    QString tip;
+    if (picture) tip = "<img src=\"" + QString::fromStdString(picture->string()).toHtmlEscaped() + "\">";
+    buttons_[fe::Viewer]->setToolTip(tip);
 }
 
 void FrontEndDlg::onSetupWizard() {

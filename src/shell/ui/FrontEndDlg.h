@@ -62,6 +62,8 @@ class FrontEndDlg : public QWidget {
     void onParentUpdate();
     void onSlot(int slot);
     void onViewer();
+    // The "3-D Viewer" tooltip shows the Normal parent's thumbnail when there is one.
+    void updateViewerTip();
     void onSetupWizard();
     void onExit();
 

@@ -3,6 +3,8 @@
 #include "shell/Workspace.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -158,6 +160,24 @@ TEST(Browser, ViewerButtonStartsTheNormalParentsFirstLod) {
     f.browser().button(fe::Viewer)->click();
     EXPECT_EQ(f.started.size(), 1u);
     EXPECT_EQ(f.ui.ofKind(UiCall::Kind::Beep).size(), 1u);
+}
+
+TEST(Browser, ViewerButtonTooltipShowsTheParentsThumbnail) {
+    OpenBrowser f;
+    auto folder = thumbnailFolder(f.db.ws.settings.objectsFolder);
+    std::filesystem::create_directories(folder);
+    writeBytes(folder / "4.png", {0});
+    ASSERT_TRUE(f.browser().selectCt(3)); // Normal parent 3, whose LOD1 is LOD 4
+    QString tip = f.browser().button(fe::Viewer)->toolTip();
+    EXPECT_TRUE(tip.startsWith("<img src=")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QString::fromStdString((folder / "4.png").string()))) << tip.toStdString();
+    ASSERT_TRUE(f.browser().selectCt(4)); // parent 0: no model, no picture
+    EXPECT_TRUE(f.browser().button(fe::Viewer)->toolTip().isEmpty());
+    f.browser().edit(fe::FirstSlotEdit)->setText("3"); // typed by hand
+    EXPECT_FALSE(f.browser().button(fe::Viewer)->toolTip().isEmpty());
+    std::filesystem::remove(folder / "4.png");
+    f.browser().edit(fe::FirstSlotEdit)->setText("3 ");
+    EXPECT_TRUE(f.browser().button(fe::Viewer)->toolTip().isEmpty());
 }
 
 TEST(Browser, ButtonsOfViewsNotBuiltAreGrey) {
