@@ -296,10 +296,11 @@ TEST(Import3ds, CliWritesOnlyTheFile) {
     Fixture f;
     auto in = f.db.root / "cube.3ds";
     writeBytes(in, file3ds({}, {cube()}));
-    f.db.writeDatabase({}, {});
-    auto out = f.db.root / "cube.lod";
+    TempDir sample;
     std::string so, se;
-    EXPECT_EQ(runCli({"import", f.db.objects.string(), in.string(), out.string(), "--color-mode", "1"}, &so, &se), 0)
+    ASSERT_EQ(runCli({"make-sample", sample.path().string()}, &so, &se), 0) << se;
+    auto out = f.db.root / "cube.lod";
+    EXPECT_EQ(runCli({"import", sample.path().string(), in.string(), out.string(), "--color-mode", "1"}, &so, &se), 0)
         << se;
     LodModel back;
     ScriptedUi quiet;
@@ -309,7 +310,7 @@ TEST(Import3ds, CliWritesOnlyTheFile) {
     auto bad = f.db.root / "bad.3ds";
     writeBytes(bad, file3ds({}, {cube()}, 2));
     auto out2 = f.db.root / "bad.lod";
-    EXPECT_EQ(runCli({"import", f.db.objects.string(), bad.string(), out2.string()}, &so, &se), 1);
+    EXPECT_EQ(runCli({"import", sample.path().string(), bad.string(), out2.string()}, &so, &se), 1);
     EXPECT_FALSE(std::filesystem::exists(out2));
 }
 
