@@ -29,9 +29,10 @@ int run(const Args& args, ConsoleUi& ui) {
     if (!importModelFile(ws, ui, args.positional[1], source)) return kExitFailed;
     std::vector<uint8_t> image;
     const std::string& out = args.positional[2];
-    if (!saveImage(ws.model, ui, image) || !lodstore::writeExternalLod(ws, ui, out, image)) return kExitFailed;
-    std::printf("%d nodes imported from %s; written to %s\n", ws.model.nodeCount(), args.positional[1].c_str(),
-                out.c_str());
+    if (!saveImage(ws.model, ui, image) || !lodstore::writeExternalLod(ws, ui, out, image))
+        return kExitFailed;
+    std::printf("%d nodes imported from %s; written to %s\n", ws.model.nodeCount(),
+                args.positional[1].c_str(), out.c_str());
     if (uint32_t(ws.model.nodeCount()) > ws.hdr.maxNodes)
         std::fprintf(stderr, "%s\n", maxNodesWarning(ws.model.nodeCount(), ws.hdr.maxNodes).c_str());
     return kExitOk;

@@ -15,7 +15,8 @@ inline void put16(Bytes& b, uint16_t v) {
     b.push_back(uint8_t(v >> 8));
 }
 inline void put32(Bytes& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        b.push_back(uint8_t(v >> (8 * i)));
 }
 inline void putF(Bytes& b, float f) {
     uint32_t w;
@@ -35,7 +36,8 @@ inline Bytes chunk(uint16_t id, const Bytes& body) {
 }
 inline Bytes cat(std::initializer_list<Bytes> parts) {
     Bytes b;
-    for (const Bytes& p : parts) b.insert(b.end(), p.begin(), p.end());
+    for (const Bytes& p : parts)
+        b.insert(b.end(), p.begin(), p.end());
     return b;
 }
 
@@ -63,11 +65,13 @@ inline Bytes meshChunk(const MeshSpec& m) {
     Bytes vert;
     put16(vert, uint16_t(m.vertices.size()));
     for (auto& v : m.vertices)
-        for (float f : v) putF(vert, f);
+        for (float f : v)
+            putF(vert, f);
     Bytes mesh;
     if (!m.matrix.empty()) {
         Bytes mat;
-        for (float f : m.matrix) putF(mat, f);
+        for (float f : m.matrix)
+            putF(mat, f);
         mesh = cat({mesh, chunk(0x4160, mat)});
     }
     mesh = cat({mesh, chunk(0x4110, vert)});
@@ -93,7 +97,8 @@ inline Bytes meshChunk(const MeshSpec& m) {
             Bytes list;
             putName(list, fm.material);
             put16(list, uint16_t(fm.faces.size()));
-            for (uint16_t f : fm.faces) put16(list, f);
+            for (uint16_t f : fm.faces)
+                put16(list, f);
             faces = cat({faces, chunk(0x4130, list)});
         }
         mesh = cat({mesh, chunk(0x4120, faces)});
@@ -123,7 +128,8 @@ inline Bytes materialChunk(const MaterialSpec& m) {
 inline Bytes file3ds(const std::vector<MaterialSpec>& materials, const std::vector<MeshSpec>& meshes,
                      uint32_t version = 3) {
     Bytes editor;
-    for (const MaterialSpec& m : materials) editor = cat({editor, materialChunk(m)});
+    for (const MaterialSpec& m : materials)
+        editor = cat({editor, materialChunk(m)});
     for (std::size_t i = 0; i < meshes.size(); ++i)
         editor = cat({editor, objectChunk("obj" + std::to_string(i), meshes[i])});
     Bytes ver;
@@ -134,7 +140,8 @@ inline Bytes file3ds(const std::vector<MaterialSpec>& materials, const std::vect
 // A cube: 8 corners, 12 faces.
 inline MeshSpec cube() {
     MeshSpec m;
-    for (int i = 0; i < 8; ++i) m.vertices.push_back({float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1)});
+    for (int i = 0; i < 8; ++i)
+        m.vertices.push_back({float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1)});
     m.faces = {{0, 1, 3}, {0, 3, 2}, {4, 6, 7}, {4, 7, 5}, {0, 4, 5}, {0, 5, 1},
                {2, 3, 7}, {2, 7, 6}, {0, 2, 6}, {0, 6, 4}, {1, 5, 7}, {1, 7, 3}};
     return m;
@@ -143,8 +150,10 @@ inline MeshSpec cube() {
 // A strip of n faces over n + 2 vertices.
 inline MeshSpec strip(int n) {
     MeshSpec m;
-    for (int i = 0; i < n + 2; ++i) m.vertices.push_back({float(i / 2), float(i % 2), float(i % 3)});
-    for (int i = 0; i < n; ++i) m.faces.push_back({uint16_t(i), uint16_t(i + 1), uint16_t(i + 2)});
+    for (int i = 0; i < n + 2; ++i)
+        m.vertices.push_back({float(i / 2), float(i % 2), float(i % 3)});
+    for (int i = 0; i < n; ++i)
+        m.faces.push_back({uint16_t(i), uint16_t(i + 1), uint16_t(i + 2)});
     return m;
 }
 
@@ -181,17 +190,20 @@ inline Bytes fileP3d(const std::vector<PObjectSpec>& objects) {
         if (o.transform) {
             Bytes t;
             for (int r = 0; r < 3; ++r) {
-                for (int k = 0; k < 3; ++k) putF(t, o.matrix[std::size_t(3 * r + k)]);
+                for (int k = 0; k < 3; ++k)
+                    putF(t, o.matrix[std::size_t(3 * r + k)]);
                 put32(t, 0);
             }
-            for (float v : o.translation) putF(t, v);
+            for (float v : o.translation)
+                putF(t, v);
             put32(t, 0);
             f = cat({f, pchunk(5, t)});
         }
         for (const PartSpec& p : o.parts) {
             Bytes h;
             for (int c = 0; c < 5; ++c)
-                for (float v : p.colour) putF(h, v);
+                for (float v : p.colour)
+                    putF(h, v);
             putName(h, p.texture);
             f = cat({f, pchunk(6, h)});
             Bytes vc;
@@ -199,7 +211,8 @@ inline Bytes fileP3d(const std::vector<PObjectSpec>& objects) {
             f = cat({f, pchunk(7, vc)});
             Bytes vd;
             for (std::size_t i = 0; i < p.positions.size(); ++i) {
-                for (float v : p.positions[i]) putF(vd, v);
+                for (float v : p.positions[i])
+                    putF(vd, v);
                 putF(vd, 0);
                 putF(vd, 0);
                 putF(vd, 1);
@@ -211,7 +224,8 @@ inline Bytes fileP3d(const std::vector<PObjectSpec>& objects) {
             put32(ic, uint32_t(p.indices.size()));
             f = cat({f, pchunk(9, ic)});
             Bytes id;
-            for (uint16_t v : p.indices) put16(id, v);
+            for (uint16_t v : p.indices)
+                put16(id, v);
             f = cat({f, pchunk(10, id)});
         }
     }

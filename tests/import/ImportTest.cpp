@@ -1,10 +1,10 @@
+#include "Build3ds.h"
 #include "import/ImportModel.h"
 #include "import/p3d/ReadP3d.h"
 #include "import/tds/Convert3ds.h"
 #include "lodmodel/LodBuilder.h"
 #include "lodmodel/LodParser.h"
 #include "lodmodel/Normals.h"
-#include "Build3ds.h"
 #include "support/SampleDb.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
@@ -57,7 +57,8 @@ struct Fixture {
 };
 
 Bytes withMainLength(Bytes b, uint32_t length) {
-    for (int i = 0; i < 4; ++i) b[std::size_t(2 + i)] = uint8_t(length >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[std::size_t(2 + i)] = uint8_t(length >> (8 * i));
     return b;
 }
 
@@ -82,8 +83,8 @@ TEST(Import3ds, RefusalsTable) {
     } cases[] = {
         {"main chunk one byte short", withMainLength(good, uint32_t(good.size() - 1)), "m.3ds",
          "The file size does not match the Main Chunk value.", "3DS Error"},
-        {"version 2", file3ds({}, {cube()}, 2), "m.3ds", "This model was created with a different version of 3DS.",
-         "3DS Error"},
+        {"version 2", file3ds({}, {cube()}, 2), "m.3ds",
+         "This model was created with a different version of 3DS.", "3DS Error"},
         {"no main chunk", badMain, "m.3ds", "The Main Chunk was not found.", "3DS Error"},
         {"no version chunk", badVersionChunk, "m.3ds", "The Version Chunk was not found.", "3DS Error"},
         {"no editor chunk", badEditor, "m.3ds", "The 3DEditor Chunk was not found.", "3DS Error"},
@@ -156,8 +157,8 @@ TEST(Import3ds, TypesByOptionsAndMapping) {
     MeshSpec mapped = cube();
     mapped.mapping.assign(8, {0.25f, 0.25f});
     mapped.faceMaterials = {{"wood", {0, 1}}, {"RED", {2}}};
-    std::vector<MaterialSpec> materials{{"WOOD", {255, 0, 0}, "WALL.BMP"}, {"red", {250, 5, 0}, ""},
-                                        {"other", {0, 0, 0}, "wall.bmp"}};
+    std::vector<MaterialSpec> materials{
+        {"WOOD", {255, 0, 0}, "WALL.BMP"}, {"red", {250, 5, 0}, ""}, {"other", {0, 0, 0}, "wall.bmp"}};
     struct Case {
         const char* what;
         bool withMapping;
@@ -186,7 +187,8 @@ TEST(Import3ds, TypesByOptionsAndMapping) {
             EXPECT_EQ(m.nodes[3].prim.color, 1); // "red" is nearest to header colour 1
         } else {
             EXPECT_EQ(m.nodes[1].prim.color, 0);
-            for (int32_t col : m.nodes[1].prim.colors) EXPECT_EQ(col, 0);
+            for (int32_t col : m.nodes[1].prim.colors)
+                EXPECT_EQ(col, 0);
         }
     }
 }
@@ -300,7 +302,9 @@ TEST(Import3ds, CliWritesOnlyTheFile) {
     std::string so, se;
     ASSERT_EQ(runCli({"make-sample", sample.path().string()}, &so, &se), 0) << se;
     auto out = f.db.root / "cube.lod";
-    EXPECT_EQ(runCli({"import", sample.path().string(), in.string(), out.string(), "--color-mode", "1"}, &so, &se), 0)
+    EXPECT_EQ(
+        runCli({"import", sample.path().string(), in.string(), out.string(), "--color-mode", "1"}, &so, &se),
+        0)
         << se;
     LodModel back;
     ScriptedUi quiet;
@@ -347,10 +351,12 @@ TEST(ImportP3d, EdgeCasesTable) {
         std::string text;
     } refusals[] = {
         {"no version", pchunk(1, {0, 0, 0, 0}), "The Version Chunk was not found."},
-        {"version again", cat({fileP3d({{{six}}}), pchunk(0, {})}), "The Version Chunk was reached out of order."},
+        {"version again", cat({fileP3d({{{six}}}), pchunk(0, {})}),
+         "The Version Chunk was reached out of order."},
         {"chunk 2", cat({fileP3d({{{six}}}), pchunk(2, {})}), "An unknown Chunk was found."},
         {"chunk 11", cat({fileP3d({{{six}}}), pchunk(11, {})}), "Invalid ChunkID reached."},
-        {"part data before an object", cat({pchunk(0, {}), pchunk(7, {1, 0, 0, 0})}), "Invalid ChunkID reached."},
+        {"part data before an object", cat({pchunk(0, {}), pchunk(7, {1, 0, 0, 0})}),
+         "Invalid ChunkID reached."},
         {"no object", pchunk(0, {}), "No Objects were found."},
         {"too many parts", cat({fileP3d({{{six}, true, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {}, -1}})}),
          "There was an error loading the 3DS file."},
@@ -398,6 +404,46 @@ TEST(ImportP3d, DamagedFilesGiveAMessage) {
             EXPECT_FALSE(g.ui.messages().empty());
         }
     }
+}
+
+} // namespace
+} // namespace ns::test
+
+namespace ns::test {
+namespace {
+
+TEST(Import3ds, AssimpTestModels) {
+    const std::filesystem::path folder = "/usr/share/assimp/models/3DS";
+    if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "assimp-testmodels is not installed";
+    int imported = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        SCOPED_TRACE(entry.path().string());
+        Fixture f;
+        Bytes bytes = readBytes(entry.path());
+        std::string name = entry.path().filename().string();
+        if (name.find('.') == std::string::npos) {
+            EXPECT_FALSE(f.import(bytes, name));
+            EXPECT_EQ(f.ui.lastMessage().text, "NS does not support importing this model format.");
+            name += ".3ds";
+        }
+        Scene3ds scene;
+        ScriptedUi readUi;
+        int read = Read3ds(bytes, scene, readUi);
+        Fixture g;
+        bool ok = g.import(bytes, name);
+        ASSERT_EQ(ok, read == 1 && nodeCount3ds(scene) >= 1 && nodeCount3ds(scene) <= 7999)
+            << (g.ui.messages().empty() ? "" : g.ui.messages().front().text);
+        if (!ok) continue;
+        ++imported;
+        EXPECT_EQ(g.db.ws.model.nodeCount(), nodeCount3ds(scene));
+        LodModel back;
+        ScriptedUi quiet;
+        ASSERT_TRUE(parseLodImage(readBytes(g.db.start / "Temp.lod"), {8000, 2000}, quiet, back));
+        EXPECT_EQ(back.nodeCount(), g.db.ws.model.nodeCount());
+        EXPECT_EQ(back.nodes[0].kind(), NodeKind::Root);
+    }
+    EXPECT_GT(imported, 0);
 }
 
 } // namespace
