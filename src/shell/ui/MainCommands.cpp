@@ -4,6 +4,8 @@
 #include "database/LodStore.h"
 #include "database/Palettes.h"
 #include "database/TextureStore.h"
+#include "import/ImportModel.h"
+#include "import/ui/Convert3DSOptionsDlg.h"
 #include "lodediting/ui/VerifyModelDlg.h"
 #include "lodmodel/Normals.h"
 #include "shell/Commands.h"
@@ -12,6 +14,17 @@
 #include "shell/ui/HelpDialogs.h"
 
 namespace ns {
+
+// Both import commands: the save prompt first, then the import with its dialogs and "Save Converted
+// File AS"; an imported model has no parent.
+bool MainWindow::importCommand(ImportKind kind) {
+    if (!savePrompt(ws_, ui_)) return false;
+    DialogOptionsSource options(this, runDialog_);
+    bool ok = ImportModel(ws_, ui_, kind, options);
+    if (ok) state_.currentParent = -1;
+    afterModelChange(ok);
+    return ok;
+}
 
 // The menu commands by number; false when the command did not do its work.
 bool MainWindow::runCommand(int id, int param) {
@@ -61,6 +74,10 @@ bool MainWindow::runCommand(int id, int param) {
         afterModelChange(ok);
         return ok;
     }
+    case cmd::Import3ds:
+        return importCommand(ImportKind::Tds);
+    case cmd::ImportP3d:
+        return importCommand(ImportKind::P3d);
     case cmd::SaveModel:
         if (!needsModel()) return false;
         saveModel(ws_, ui_);

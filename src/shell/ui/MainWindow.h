@@ -1,6 +1,7 @@
 #pragma once
 // The editor's one top-level window: it hosts one view at a time, sizes itself around it, and turns
 // menu commands (by number) into calls of the core.
+#include "import/ImportModel.h"
 #include "shell/MenuTable.h"
 #include "shell/ShellState.h"
 #include "shell/ui/ShellHost.h"
@@ -74,6 +75,7 @@ class MainWindow : public QMainWindow, public ShellHost {
     void goTo();
     void exitEditor();
     void newModelCommand();
+    bool importCommand(ImportKind kind);
     bool needsModel();
     void refreshLodData();
     bool runCommand(int id, int param);

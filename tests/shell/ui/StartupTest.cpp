@@ -223,7 +223,9 @@ TEST(Menus, DeveloperMenuAndPreferences) {
     EXPECT_FALSE(f.enabled(cmd::InstallModel));
     EXPECT_TRUE(f.enabled(cmd::ReloadHeader));
     // Commands whose work is not in this build are grey.
-    EXPECT_FALSE(f.enabled(cmd::Import3ds));
+    EXPECT_FALSE(f.enabled(cmd::CutNode));
+    EXPECT_TRUE(f.enabled(cmd::Import3ds));
+    EXPECT_TRUE(f.enabled(cmd::ImportP3d));
     EXPECT_FALSE(f.enabled(cmd::FindCtsUsingLod));
 
     QAction* hiRes = f.window->action(cmd::HiResDisplay);
