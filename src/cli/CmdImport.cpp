@@ -22,7 +22,7 @@ int run(const Args& args, ConsoleUi& ui) {
     if (args.has("--clip")) options.clipAdd = 4;
     if (args.has("--transparent")) options.transparentAdd = 12;
     LodWorkspace db;
-    if (!db.open(args.positional[0], ui)) return kExitFailed;
+    if (!db.open(args.positional[0], Access::Read, ui)) return kExitFailed;
     ui.quietProgress = true;
     FixedOptions source(options);
     Workspace& ws = *db.ws;

@@ -36,7 +36,7 @@ inline int openModelSource(const Args& args, const Command& self, ConsoleUi& ui,
         if (!parseInt(args.positional[1], n) || n < 0 || n > INT32_MAX)
             return usageError(self, "the LOD number must be a whole number from 0");
         src.db = std::make_unique<LodWorkspace>();
-        if (!src.db->open(first, ui)) return kExitFailed;
+        if (!src.db->open(first, Access::Read, ui)) return kExitFailed;
         Workspace& ws = *src.db->ws;
         if (!loadLodByNumber(ws, int(n), -1, ui)) return kExitFailed;
         src.model = &ws.model;

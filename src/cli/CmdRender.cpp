@@ -151,7 +151,7 @@ int run(const Args& args, ConsoleUi& ui) {
         if (args.positional.size() != 2 || !parseInt(args.positional[1], number) || number < 0 ||
             number > INT32_MAX)
             return usageError(self, "a folder needs the number of the LOD to draw");
-        if (!db.open(source, ui)) return kExitFailed;
+        if (!db.open(source, Access::Read, ui)) return kExitFailed;
         if (!loadLodByNumber(*db.ws, int(number), -1, ui)) return kExitFailed;
         model = &db.ws->model;
         hdr = &db.ws->hdr;

@@ -250,7 +250,7 @@ int loadInput(const Args& args, const Command& self, ConsoleUi& ui, LodModel& mo
     auto lod = whole(args.positional[1]);
     if (!lod || *lod < 0) return usageError(self, "the LOD number must be a whole number from 0");
     LodWorkspace db;
-    if (!db.open(input, ui)) return kExitFailed;
+    if (!db.open(input, Access::Read, ui)) return kExitFailed;
     std::vector<uint8_t> image;
     if (!readLodImage(*db.ws, *lod, ui, image)) return kExitFailed;
     ParseLimits limits;

@@ -45,7 +45,7 @@ int nearestHeaderColor(const HdrFile& hdr, int red, int green, int blue, int alp
 }
 
 int PickHeaderColor(const HdrFile& hdr, int red, int green, int blue, int alpha, Ui& ui) {
-    std::optional<Rgb> chosen = ui.chooseColor(Rgb{red, green, blue});
+    std::optional<ChosenColor> chosen = ui.chooseColor(ChosenColor{red, green, blue});
     if (!chosen) return -1;
     return nearestHeaderColor(hdr, chosen->red, chosen->green, chosen->blue, alpha);
 }

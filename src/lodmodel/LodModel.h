@@ -87,7 +87,6 @@ struct NodeRecord {
     // PT and CP: prim; LP: prim is side A, sideB side B.
     Primitive prim;
     Primitive sideB;
-    bool nodeOn = true;
 
     // Transient, node-area relative: where the node was read or will be written.
     int32_t offset = -1;

@@ -54,9 +54,9 @@ struct NumberRequest {
 };
 
 // A colour of the system colour chooser, each component 0 to 255.
-struct Rgb {
+struct ChosenColor {
     int red = 0, green = 0, blue = 0;
-    bool operator==(const Rgb&) const = default;
+    bool operator==(const ChosenColor&) const = default;
 };
 
 // Label shown by the number-entry dialog for a mode.
@@ -94,7 +94,7 @@ class Ui {
     // cancelled. Whether the angle makes sense is the caller's to check.
     virtual std::optional<double> getFilterAngle(double current) = 0;
     // The system colour chooser, opened at start: the colour chosen, or nothing when cancelled.
-    virtual std::optional<Rgb> chooseColor(const Rgb& start) = 0;
+    virtual std::optional<ChosenColor> chooseColor(const ChosenColor& start) = 0;
     // Progress window with the caption of the given mode; closed when the object is destroyed.
     virtual std::unique_ptr<Progress> progress(int mode) = 0;
     virtual void beep(Beep kind) = 0;

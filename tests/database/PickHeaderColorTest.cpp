@@ -55,7 +55,7 @@ TEST(PickHeaderColor, OpensTheChooserAtTheColourAndMapsTheChoice) {
     EXPECT_EQ(headerColorBytes(hdr, 3), ColorBytes{});
     EXPECT_EQ(headerColorBytes(hdr, -1), ColorBytes{});
     ScriptedUi ui;
-    ui.colors.push_back(Rgb{10, 240, 20});
+    ui.colors.push_back(ChosenColor{10, 240, 20});
     ui.colors.push_back(std::nullopt);
     EXPECT_EQ(PickHeaderColor(hdr, 255, 0, 0, 255, ui), 1);
     EXPECT_EQ(PickHeaderColor(hdr, 255, 0, 0, 255, ui), -1);

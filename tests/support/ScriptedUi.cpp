@@ -152,7 +152,7 @@ std::optional<double> ScriptedUi::getFilterAngle(double current) {
     return a;
 }
 
-std::optional<Rgb> ScriptedUi::chooseColor(const Rgb& start) {
+std::optional<ChosenColor> ScriptedUi::chooseColor(const ChosenColor& start) {
     calls.push_back(
         {UiCall::Kind::ChooseColor,
          std::to_string(start.red) + " " + std::to_string(start.green) + " " + std::to_string(start.blue),
@@ -166,7 +166,7 @@ std::optional<Rgb> ScriptedUi::chooseColor(const Rgb& start) {
         ADD_FAILURE() << "unscripted colour chooser";
         return std::nullopt;
     }
-    std::optional<Rgb> c = colors.front();
+    std::optional<ChosenColor> c = colors.front();
     colors.pop_front();
     return c;
 }

@@ -49,7 +49,7 @@ class ScriptedUi : public Ui {
     std::deque<CheckReply> checkReplies;
     // Filter angles typed, nothing for Cancel; colours chosen, nothing for Cancel.
     std::deque<std::optional<double>> angles;
-    std::deque<std::optional<Rgb>> colors;
+    std::deque<std::optional<ChosenColor>> colors;
     std::vector<UiCall> calls;
     // Positions set on progress windows, in order, and the captions shown.
     std::vector<int> progressPositions;
@@ -88,7 +88,7 @@ class ScriptedUi : public Ui {
     // Recorded with the preset as "%4.1f" text.
     std::optional<double> getFilterAngle(double current) override;
     // Recorded with the start colour as "r g b" text.
-    std::optional<Rgb> chooseColor(const Rgb& start) override;
+    std::optional<ChosenColor> chooseColor(const ChosenColor& start) override;
     std::unique_ptr<Progress> progress(int mode) override;
     void beep(Beep kind) override;
     CheckAnswer askRemoveSubtree(CheckQuestion& question) override;

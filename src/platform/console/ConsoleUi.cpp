@@ -75,7 +75,7 @@ std::optional<double> ConsoleUi::getFilterAngle(double current) {
     return angle ? *angle : current;
 }
 
-std::optional<Rgb> ConsoleUi::chooseColor(const Rgb&) {
+std::optional<ChosenColor> ConsoleUi::chooseColor(const ChosenColor&) {
     std::fprintf(stderr, "Color: no colour chooser here\n");
     return std::nullopt;
 }

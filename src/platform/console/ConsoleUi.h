@@ -27,7 +27,7 @@ class ConsoleUi : public Ui {
     int getLodNumber(int current, int lodCount) override;
     std::optional<double> getFilterAngle(double current) override;
     // A terminal has no colour chooser: always cancelled.
-    std::optional<Rgb> chooseColor(const Rgb& start) override;
+    std::optional<ChosenColor> chooseColor(const ChosenColor& start) override;
     std::unique_ptr<Progress> progress(int mode) override;
     void beep(Beep kind) override;
     CheckAnswer askRemoveSubtree(CheckQuestion& question) override;

@@ -189,11 +189,11 @@ std::optional<double> QtUi::getFilterAngle(double current) {
     return dialog.angle();
 }
 
-std::optional<Rgb> QtUi::chooseColor(const Rgb& start) {
+std::optional<ChosenColor> QtUi::chooseColor(const ChosenColor& start) {
     prepareCustomColors();
     QColor chosen = QColorDialog::getColor(QColor(start.red, start.green, start.blue), parent_);
     if (!chosen.isValid()) return std::nullopt;
-    return Rgb{chosen.red(), chosen.green(), chosen.blue()};
+    return ChosenColor{chosen.red(), chosen.green(), chosen.blue()};
 }
 
 void prepareCustomColors() {

@@ -24,7 +24,7 @@ class QtUi : public Ui {
     std::optional<double> getFilterAngle(double current) override;
     // QColorDialog, fully opened; its 16 custom colours are black at the first use of the run and
     // keep what the user puts there until the program ends.
-    std::optional<Rgb> chooseColor(const Rgb& start) override;
+    std::optional<ChosenColor> chooseColor(const ChosenColor& start) override;
     std::unique_ptr<Progress> progress(int mode) override;
     void beep(Beep kind) override;
     CheckAnswer askRemoveSubtree(CheckQuestion& question) override;

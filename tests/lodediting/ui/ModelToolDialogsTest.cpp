@@ -196,7 +196,7 @@ TEST(NodeChangerDlg, SettingsControlsAndChange) {
     EXPECT_EQ(d.edit("textureTo")->text(), "2");
 
     d.edit("colorTo")->setText("3");
-    ui.colors.push_back(Rgb{250, 250, 5}); // nearest: colour 3, yellow
+    ui.colors.push_back(ChosenColor{250, 250, 5}); // nearest: colour 3, yellow
     ui.colors.push_back(std::nullopt);
     d.control("colorTo/select")->click();
     d.control("colorTo/select")->click();
