@@ -2,7 +2,6 @@
 
 #include "database/LodStore.h"
 #include "platform/TextFormat.h"
-#include "shell/Workspace.h"
 
 namespace ns {
 
@@ -19,10 +18,6 @@ constexpr std::size_t kListedLods = 40;
 
 std::string writeRefusal(const HdrFile& hdr) {
     return hdrWriteRefusalText(hdr);
-}
-
-std::string writeRefusal(const Workspace& ws) {
-    return writeRefusal(ws.hdr);
 }
 
 std::string readRefusal(const HdrFile& hdr) {

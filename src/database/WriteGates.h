@@ -12,13 +12,11 @@
 
 namespace ns {
 
-struct Workspace;
 struct LodCheckReport;
 
 // A command that writes KoreaObj.lod, KoreaObj.tex or KoreaObj.hdr from the header's tables, after a
 // header load that did not complete: the missing tables would be written as zeros.
 std::string writeRefusal(const HdrFile& hdr);
-std::string writeRefusal(const Workspace& ws);
 // A command that only reads the header's tables, after a header load that did not complete.
 std::string readRefusal(const HdrFile& hdr);
 // Shows the write refusal, if any, in an error box with the command's title; true when refused.

@@ -135,7 +135,7 @@ TEST(WriteGates, AHeaderThatDidNotLoadCompletelyIsNeverWrittenFrom) {
             EXPECT_EQ(m.icon, Icon::Error);
             EXPECT_EQ(ui.calls.size(), 1u) << "the refusal must come before anything else";
             EXPECT_EQ(folderFingerprint(db.objects), before);
-            EXPECT_EQ(writeRefusal(db.ws), m.text);
+            EXPECT_EQ(writeRefusal(db.ws.hdr), m.text);
         }
     }
 }
@@ -150,7 +150,7 @@ TEST(WriteGates, ReloadingTheMendedHeaderLiftsTheRefusal) {
     reloadHeader(db.ws.hdr, reload);
     EXPECT_TRUE(reload.messages().empty());
     EXPECT_TRUE(db.ws.hdr.loadedCompletely());
-    EXPECT_EQ(writeRefusal(db.ws), "");
+    EXPECT_EQ(writeRefusal(db.ws.hdr), "");
     EXPECT_EQ(readRefusal(db.ws.hdr), "");
     ScriptedUi append;
     EXPECT_TRUE(appendParentRecord(db.ws.hdr, append));

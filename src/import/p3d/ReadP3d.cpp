@@ -1,44 +1,12 @@
 #include "import/p3d/ReadP3d.h"
 
+#include "import/BoundedBytes.h"
 #include "import/ImportCommon.h"
 #include "lodmodel/LodBuilder.h"
 
 #include <cstring>
 
 namespace ns {
-
-namespace {
-
-// Reads within [0, end); beyond it everything reads as zero.
-class Bounded {
-  public:
-    Bounded(const std::vector<uint8_t>& bytes, uint64_t end)
-        : bytes_(bytes), end_(std::min<uint64_t>(end, bytes.size())) {}
-    uint8_t u8(uint64_t at) const { return at < end_ ? bytes_[at] : 0; }
-    uint16_t u16(uint64_t at) const { return uint16_t(u8(at) | (u8(at + 1) << 8)); }
-    uint32_t u32(uint64_t at) const {
-        return uint32_t(u8(at)) | uint32_t(u8(at + 1)) << 8 | uint32_t(u8(at + 2)) << 16 |
-               uint32_t(u8(at + 3)) << 24;
-    }
-    float f32(uint64_t at) const {
-        uint32_t w = u32(at);
-        float f;
-        std::memcpy(&f, &w, sizeof f);
-        return f;
-    }
-    std::string name(uint64_t at) const {
-        std::string s;
-        while (at + s.size() < end_ && bytes_[at + s.size()] != 0)
-            s.push_back(char(bytes_[at + s.size()]));
-        return s;
-    }
-
-  private:
-    const std::vector<uint8_t>& bytes_;
-    uint64_t end_;
-};
-
-} // namespace
 
 int ReadP3d(const std::vector<uint8_t>& bytes, SceneP3d& scene, Ui& ui) {
     scene = {};

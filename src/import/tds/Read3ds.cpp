@@ -1,5 +1,6 @@
 #include "import/tds/Read3ds.h"
 
+#include "import/BoundedBytes.h"
 #include <cstring>
 
 namespace ns {
@@ -7,38 +8,6 @@ namespace ns {
 namespace {
 
 constexpr std::array<float, 12> kIdentity{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-
-// Reads within [0, end); whatever lies beyond reads as zero, so counts larger than their chunk give
-// zeros and nothing is read past the buffer.
-class Bounded {
-  public:
-    Bounded(const std::vector<uint8_t>& bytes, uint64_t end)
-        : bytes_(bytes), end_(std::min<uint64_t>(end, bytes.size())) {}
-    uint8_t u8(uint64_t at) const { return at < end_ ? bytes_[at] : 0; }
-    uint16_t u16(uint64_t at) const { return uint16_t(u8(at) | (u8(at + 1) << 8)); }
-    uint32_t u32(uint64_t at) const {
-        return uint32_t(u8(at)) | uint32_t(u8(at + 1)) << 8 | uint32_t(u8(at + 2)) << 16 |
-               uint32_t(u8(at + 3)) << 24;
-    }
-    float f32(uint64_t at) const {
-        uint32_t w = u32(at);
-        float f;
-        std::memcpy(&f, &w, sizeof f);
-        return f;
-    }
-    // A NUL-terminated name; it stops at the end. length is the bytes before the NUL (or the end).
-    std::string name(uint64_t at, uint64_t& length) const {
-        std::string s;
-        while (at + s.size() < end_ && bytes_[at + s.size()] != 0)
-            s.push_back(char(bytes_[at + s.size()]));
-        length = s.size();
-        return s;
-    }
-
-  private:
-    const std::vector<uint8_t>& bytes_;
-    uint64_t end_;
-};
 
 bool sameText(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;

@@ -1,6 +1,6 @@
 #include "platform/qt/QtUi.h"
 
-#include "lodediting/ui/RemoveSubtreeDlg.h"
+#include "platform/qt/RemoveSubtreeDlg.h"
 #include "shell/ui/GetDataDlg.h"
 #include "shell/ui/GetLodNumberDlg.h"
 #include "shell/ui/ProgressBarDlg.h"

@@ -1,5 +1,5 @@
 #include "lodediting/ui/AddNodeDlg.h"
-#include "lodediting/ui/RemoveSubtreeDlg.h"
+#include "platform/qt/RemoveSubtreeDlg.h"
 #include "lodmodel/LodBuilder.h"
 #include "support/TreeFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "lodediting/ui/RemoveSubtreeDlg.h"
+#include "platform/qt/RemoveSubtreeDlg.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
