@@ -1,6 +1,6 @@
 #include "lodediting/ui/AddNodeDlg.h"
-#include "platform/qt/RemoveSubtreeDlg.h"
 #include "lodmodel/LodBuilder.h"
+#include "platform/qt/RemoveSubtreeDlg.h"
 #include "support/TreeFixtures.h"
 
 #include <QApplication>
