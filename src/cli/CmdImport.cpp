@@ -26,7 +26,7 @@ int run(const Args& args, ConsoleUi& ui) {
     ui.quietProgress = true;
     FixedOptions source(options);
     Workspace& ws = *db.ws;
-    if (!importModelFile(ws, ui, args.positional[1], source)) return kExitFailed;
+    if (!importModelFile(ws, ui, args.positional[1], source, ImportKind::Other)) return kExitFailed;
     std::vector<uint8_t> image;
     const std::string& out = args.positional[2];
     if (!saveImage(ws.model, ui, image) || !lodstore::writeExternalLod(ws, ui, out, image))
@@ -38,12 +38,15 @@ int run(const Args& args, ConsoleUi& ui) {
     return kExitOk;
 }
 
-Register reg({"import",
-              "<dir> <in.3ds|in.p3d> <out.lod> [--color-mode 0-3] [--clip] [--transparent]",
-              "convert a 3DS or P3D model into a LOD file (the options apply to 3DS files)",
-              {"--color-mode"},
-              {"--clip", "--transparent"},
-              run});
+Register reg(
+    {"import",
+     "<dir> <in.3ds|in.p3d|in.glb|in.gltf|in.obj|in.fbx|in.dae|...> <out.lod> [--color-mode 0-3] [--clip] "
+     "[--transparent]",
+     "convert a 3DS or P3D model, or any model the assimp library reads, into a LOD file (the options "
+     "apply to all but P3D files)",
+     {"--color-mode"},
+     {"--clip", "--transparent"},
+     run});
 
 } // namespace
 } // namespace ns::cli

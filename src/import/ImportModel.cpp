@@ -1,6 +1,7 @@
 #include "import/ImportModel.h"
 
 #include "database/LodStoreDetail.h"
+#include "import/AssimpImport.h"
 #include "import/p3d/ReadP3d.h"
 #include "import/tds/Convert3ds.h"
 #include "platform/FileSystem.h"
@@ -14,6 +15,16 @@
 namespace ns {
 
 namespace {
+
+std::string fullExtensionOf(const std::string& path) {
+    std::string name = std::filesystem::path(path).filename().string();
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return {};
+    std::string ext = name.substr(dot + 1);
+    for (char& c : ext)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
 
 std::string extensionOf(const std::string& path) {
     std::string name = std::filesystem::path(path).filename().string();
@@ -34,12 +45,15 @@ bool readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
 
 } // namespace
 
+static bool placeImportedModel(Workspace& ws, Ui& ui, LodModel& built, const std::vector<uint8_t>& image);
+
 std::string maxNodesWarning(int nodes, uint32_t maxNodes) {
     return "The model has " + std::to_string(nodes) + " nodes, more than the header's maximum of " +
            std::to_string(maxNodes) + ".\nThe LOD will not load until \"Set HDR Max Nodes...\" raises it.";
 }
 
-bool importModelFile(Workspace& ws, Ui& ui, const std::string& path, ConversionOptionsSource& options) {
+bool importModelFile(Workspace& ws, Ui& ui, const std::string& path, ConversionOptionsSource& options,
+                     ImportKind kind) {
     std::error_code ec;
     auto size = std::filesystem::file_size(path, ec);
     if (!ec && size == 0) {
@@ -47,9 +61,22 @@ bool importModelFile(Workspace& ws, Ui& ui, const std::string& path, ConversionO
         return false;
     }
     std::string ext = extensionOf(path);
-    if (ext != "3ds" && ext != "p3d") {
+    const bool other = kind == ImportKind::Other && ext != "3ds" && ext != "p3d" &&
+                       isOtherModelExtension(fullExtensionOf(path));
+    if (ext != "3ds" && ext != "p3d" && !other) {
         ui.message("NS does not support importing this model format.", "Open error", Icon::Error);
         return false;
+    }
+    LodModel built;
+    std::vector<uint8_t> image;
+    if (other) {
+        Scene3ds scene;
+        if (!readOtherModel(path, scene, ui)) return false;
+        int converted = Convert3ds(scene, ws.hdr, options, ui, built, image, kModelImportTitle);
+        if (converted == 0)
+            ui.message("There was a problem generating the Model file.", kModelImportTitle, Icon::Error);
+        if (converted != 1) return false;
+        return placeImportedModel(ws, ui, built, image);
     }
     std::vector<uint8_t> bytes;
     if (ec || !readWhole(path, bytes)) {
@@ -60,8 +87,6 @@ bool importModelFile(Workspace& ws, Ui& ui, const std::string& path, ConversionO
         ui.message("File is empty.", "File Error", Icon::Error);
         return false;
     }
-    LodModel built;
-    std::vector<uint8_t> image;
     int result = 0;
     if (ext == "3ds") {
         Scene3ds scene;
@@ -81,6 +106,10 @@ bool importModelFile(Workspace& ws, Ui& ui, const std::string& path, ConversionO
     }
     if (result == 0) ui.message("There was an error loading the 3DS file.", "LOD error", Icon::Error);
     if (result != 1) return false;
+    return placeImportedModel(ws, ui, built, image);
+}
+
+static bool placeImportedModel(Workspace& ws, Ui& ui, LodModel& built, const std::vector<uint8_t>& image) {
     // Temp.lod first: when it cannot be written nothing has changed yet.
     if (!lodstore::writeWorkingFile(ws, ui, image)) return false;
     built.currentLod = -1;
@@ -102,14 +131,18 @@ bool ImportModel(Workspace& ws, Ui& ui, ImportKind kind, ConversionOptionsSource
         request.title = "Import 3DS Model File";
         request.filters = {{"3DS File", "*.3ds"}, {"P3D File", "*.p3d"}};
         request.presetName = "*.3DS";
-    } else {
+    } else if (kind == ImportKind::P3d) {
         request.title = "Import P3D Model File";
         request.filters = {{"P3D File", "*.p3d"}, {"3DS File", "*.3ds"}};
         request.presetName = "*.P3D";
+    } else {
+        request.title = "Import Model File";
+        request.filters = {
+            {"Model Files", otherModelPatterns()}, {"3DS File", "*.3ds"}, {"P3D File", "*.p3d"}};
     }
     FileChoice choice = chooseFileReporting(ui, ws.store, "Imports", request, ws.settings.startFolder);
     if (!choice.ok) return false;
-    if (!importModelFile(ws, ui, choice.path(), options)) return false;
+    if (!importModelFile(ws, ui, choice.path(), options, kind)) return false;
     bool saved = saveModelAs(ws, ui, true);
     if (saved && uint32_t(ws.model.nodeCount()) > ws.hdr.maxNodes)
         ui.message(maxNodesWarning(ws.model.nodeCount(), ws.hdr.maxNodes), "Import", Icon::Warning);

@@ -10,12 +10,15 @@ namespace ns {
 
 struct Workspace;
 
-enum class ImportKind { Tds = 1, P3d = 2 };
+// Other: "Import Model (Other Formats)...", every format the assimp library reads.
+enum class ImportKind { Tds = 1, P3d = 2, Other = 3 };
 
 // Reads and converts the file; on success the finished model replaces ws.model (no source, changed
 // set) and Temp.lod holds its image. On any failure or Abort the old model, its source, changed and
-// Temp.lod are as they were. Shows every message.
-bool importModelFile(Workspace& ws, Ui& ui, const std::string& path, ConversionOptionsSource& options);
+// Temp.lod are as they were. Shows every message. The kinds 3DS and P3D read only those two extensions;
+// Other reads them with their own readers and every other extension the assimp library knows.
+bool importModelFile(Workspace& ws, Ui& ui, const std::string& path, ConversionOptionsSource& options,
+                     ImportKind kind = ImportKind::Tds);
 
 // The menu command: the file dialog of the kind, the import, then "Save Converted File AS". True when
 // a model was imported (saved or not).

@@ -40,6 +40,9 @@ constexpr int ImportP3d = 10242;
 constexpr int Exit = 10202;
 // Runs the start-up header dialog again; not in the original menus.
 constexpr int OpenObjectHeader = 10280;
+// Models of today's formats in and out; not in the original menus.
+constexpr int ImportOtherModel = 10281;
+constexpr int ExportModel = 10282;
 
 // Edit
 constexpr int CutNode = 18028;

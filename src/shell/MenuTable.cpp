@@ -90,6 +90,8 @@ std::vector<MenuPopup> buildMenu(bool developer) {
           item(cmd::SaveModelAs, "Save Model &As...", G::ModelFile),
           item(cmd::UpdateTempLod, "&Update Temp.lod file", G::ModelFile),
           separated(item(cmd::Import3ds, "Import 3DS Model...")), item(cmd::ImportP3d, "Import P3D Model..."),
+          item(cmd::ImportOtherModel, "Import Model (Other Formats)..."),
+          item(cmd::ExportModel, "Export Model..."),
           separated(noHeader(item(cmd::OpenObjectHeader, "Open Object &Header..."))),
           separated(noHeader(item(cmd::Exit, "E&xit NS")))}});
     bar.push_back(

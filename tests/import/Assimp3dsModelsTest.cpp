@@ -203,7 +203,7 @@ TEST(Import3ds, EveryAssimpTestModel) {
         ASSERT_EQ(run.exitCode, 0) << run.err;
         LodModel m;
         ScriptedUi quiet;
-        ASSERT_TRUE(parseLodFile(run.lod, {uint32_t(n), 2000}, quiet, m));
+        ASSERT_TRUE(parseLodFile(run.lod, {int(n), 2000}, quiet, m));
         EXPECT_EQ(m.nodeCount(), n);
         expectModelOfScene(m, nested.objects);
         EXPECT_EQ(outOfRangeFindings(run.lod, work.path()), std::vector<std::string>{});

@@ -60,6 +60,7 @@ ImportRun importWithCli(const std::filesystem::path& file, const std::filesystem
                         const std::vector<std::string>& extra) {
     ImportRun r;
     r.lod = dir / (file.stem().string() + ".lod");
+    std::filesystem::remove(r.lod);
     std::vector<std::string> args{"import", sampleDatabase().string(), file.string(), r.lod.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     r.exitCode = runCli(args, &r.out, &r.err);
@@ -69,7 +70,9 @@ ImportRun importWithCli(const std::filesystem::path& file, const std::filesystem
 std::vector<std::string> outOfRangeFindings(const std::filesystem::path& lod,
                                             const std::filesystem::path& dir) {
     std::string out, err;
-    int code = runCli({"verify", lod.string(), "--report", (dir / "VerifyLOD.txt").string()}, &out, &err);
+    int code =
+        runCli({"verify", lod.string(), "--max-nodes", "8000", "--report", (dir / "VerifyLOD.txt").string()},
+               &out, &err);
     if (code != 0) return {"verify failed: " + err};
     std::vector<std::string> found;
     std::size_t start = 0;
@@ -93,21 +96,27 @@ bool viewerAvailable() {
 
 long snapshotModelPixels(const std::filesystem::path& lod, const std::filesystem::path& dir) {
 #ifdef NODESMITH_VISTRA_PATH
-    auto png = dir / "shot.png";
-    std::filesystem::remove(png);
-    // Started in the objects folder, as the editor starts it, with settings of its own.
-    std::string cmd = "cd " + quote(sampleDatabase().string()) + " && " + quote(NODESMITH_VISTRA_PATH) +
-                      " --snapshot " + quote(png.string()) + " --size 320x240 --settings " +
-                      quote((dir / "none.ini").string()) + " " + quote(lod.string()) +
-                      " >/dev/null 2>&1 </dev/null";
-    int status = std::system(cmd.c_str());
-    if (status != 0) return -1;
-    QImage image(QString::fromStdString(png.string()));
-    if (image.isNull()) return -1;
-    long drawn = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (!isBackground(image.pixel(x, y))) ++drawn;
+    // From the start view; when that shows only backs of culled faces or edges, from behind (18 turns of
+    // 10 degrees about z) and from above (9 about y), as a user would turn it.
+    long drawn = -1;
+    for (const std::string keys : {"", ";;;;;;;;;;;;;;;;;;", "]]]]]]]]]"}) {
+        auto png = dir / "shot.png";
+        std::filesystem::remove(png);
+        // Started in the objects folder, as the editor starts it, with settings of its own.
+        std::string cmd = "cd " + quote(sampleDatabase().string()) + " && " + quote(NODESMITH_VISTRA_PATH) +
+                          " --snapshot " + quote(png.string()) + " --size 320x240 --settings " +
+                          quote((dir / "none.ini").string()) +
+                          (keys.empty() ? "" : " --keys " + quote(keys)) + " " + quote(lod.string()) +
+                          " >/dev/null 2>&1 </dev/null";
+        if (std::system(cmd.c_str()) != 0) return -1;
+        QImage image(QString::fromStdString(png.string()));
+        if (image.isNull()) return -1;
+        drawn = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (!isBackground(image.pixel(x, y))) ++drawn;
+        if (drawn > 0) break;
+    }
     return drawn;
 #else
     (void)lod, (void)dir;

@@ -34,8 +34,9 @@ ImportRun importWithCli(const std::filesystem::path& file, const std::filesystem
 std::vector<std::string> outOfRangeFindings(const std::filesystem::path& lod,
                                             const std::filesystem::path& dir);
 
-// Runs vistra --snapshot on the model in the sample database; the count of pixels that are not the
-// background, or -1 when no picture came out.
+// Runs vistra --snapshot on the model in the sample database, from the start view and, when that shows
+// nothing, from behind and from above; the count of pixels that are not the background, or -1 when no picture
+// came out.
 long snapshotModelPixels(const std::filesystem::path& lod, const std::filesystem::path& dir);
 bool viewerAvailable();
 

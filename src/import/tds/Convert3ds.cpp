@@ -47,10 +47,10 @@ std::vector<std::string> numberTextures3ds(Scene3ds& scene) {
 }
 
 int Convert3ds(Scene3ds& scene, const HdrFile& hdr, ConversionOptionsSource& source, Ui& ui, LodModel& model,
-               std::vector<uint8_t>& image) {
+               std::vector<uint8_t>& image, const char* title) {
     const int64_t n = nodeCount3ds(scene);
     if (n < 1 || n > maxImportNodes()) {
-        ui.message(nodeRangeMessage(int(n)), k3dsTitle, Icon::Error);
+        ui.message(nodeRangeMessage(int(n)), title, Icon::Error);
         return 0;
     }
     ConversionSummary summary;
@@ -90,8 +90,9 @@ int Convert3ds(Scene3ds& scene, const HdrFile& hdr, ConversionOptionsSource& sou
             int32_t pType = (textured ? 6 : 2) + opt.colorMode;
             if (pType >= 6) pType += opt.clipAdd;
             pType += opt.transparentAdd;
+            if (opt.transparentAdd == 0 && material && material->opacity < 1) pType += 12;
             int color = 0;
-            if (scene.hasMapping && material) {
+            if ((scene.hasMapping || scene.materialColours) && material) {
                 color = NearestColor(hdr, material->diffuse[0], material->diffuse[1], material->diffuse[2]);
                 if (color < 0) color = 0;
             }
@@ -116,11 +117,11 @@ int Convert3ds(Scene3ds& scene, const HdrFile& hdr, ConversionOptionsSource& sou
         }
     }
     if (built.nodeCount() != n) {
-        ui.message("The Node count is incorrect.", k3dsTitle, Icon::Error);
+        ui.message("The Node count is incorrect.", title, Icon::Error);
         return 0;
     }
     finishModel(built);
-    if (!finishImportedModel(built, ui, k3dsTitle, image)) return 0;
+    if (!finishImportedModel(built, ui, title, image)) return 0;
     model = std::move(built);
     return 1;
 }

@@ -14,8 +14,8 @@ int64_t nodeCount3ds(const Scene3ds& scene);
 std::vector<std::string> numberTextures3ds(Scene3ds& scene);
 
 // 1 converted (model and image hold the finished LOD), 0 failed with its message shown, -1 cancelled
-// in the options. model is only written on success.
+// in the options. model is only written on success. Messages carry title.
 int Convert3ds(Scene3ds& scene, const HdrFile& hdr, ConversionOptionsSource& options, Ui& ui, LodModel& model,
-               std::vector<uint8_t>& image);
+               std::vector<uint8_t>& image, const char* title = k3dsTitle);
 
 } // namespace ns

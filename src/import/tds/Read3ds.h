@@ -16,6 +16,7 @@ struct Material3ds {
     std::array<float, 3> diffuse{}, ambient{}, specular{};
     int32_t textureNumber = -1; // 1 while reading when the material has a map
     std::string mapName;
+    float opacity = 1; // below 1 makes its faces transparent; the 3DS reader leaves it
 };
 
 struct Face3ds {
@@ -33,6 +34,9 @@ struct Scene3ds {
     std::vector<Material3ds> materials;
     std::vector<Object3ds> objects;
     bool hasMapping = false;
+    // Faces take their material's colour even without texture coordinates (the other formats; a 3DS
+    // file colours faces only when it has a mapping).
+    bool materialColours = false;
 };
 
 constexpr const char* k3dsTitle = "3DS Error";

@@ -4,6 +4,7 @@
 #include "database/LodStore.h"
 #include "database/Palettes.h"
 #include "database/TextureStore.h"
+#include "import/AssimpExport.h"
 #include "import/ImportModel.h"
 #include "import/ui/Convert3DSOptionsDlg.h"
 #include "lodediting/ui/VerifyModelDlg.h"
@@ -78,6 +79,10 @@ bool MainWindow::runCommand(int id, int param) {
         return importCommand(ImportKind::Tds);
     case cmd::ImportP3d:
         return importCommand(ImportKind::P3d);
+    case cmd::ImportOtherModel:
+        return importCommand(ImportKind::Other);
+    case cmd::ExportModel:
+        return needsModel() && exportModelCommand(ws_, ui_);
     case cmd::SaveModel:
         if (!needsModel()) return false;
         saveModel(ws_, ui_);
