@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace ns::test {
 namespace {
@@ -142,6 +143,52 @@ TEST(ImportMenu, AChangedModelIsAskedAboutFirst) {
     EXPECT_TRUE(f.ui.ofKind(UiCall::Kind::ChooseFile).empty());
     EXPECT_EQ(f.db.ws.model.nodeCount(), 1);
     EXPECT_TRUE(f.db.ws.model.changed);
+}
+
+// "Import Model (Other Formats)...": an OBJ file through the same options dialog (its picture kept in
+// the build folder), then "Save Converted File AS"; "Export Model..." writes the loaded model.
+TEST(ImportMenu, OtherFormatsThroughTheOptionsDialogAndExportBack) {
+    EditorFixture f;
+    f.window->start(f.header());
+    ASSERT_TRUE(f.enabled(cmd::ImportOtherModel));
+    auto in = f.db.root / "quad.obj";
+    {
+        std::ofstream obj(in);
+        obj << "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n";
+    }
+    auto out = f.db.root / "quad.lod";
+    f.ui.file(in.string()).file(out.string());
+    int shown = 0;
+    f.answerDialog = [&](QDialog& d) {
+        auto* options = dynamic_cast<Convert3DSOptionsDlg*>(&d);
+        if (!options) return 0;
+        ++shown;
+        EXPECT_EQ(options->readOut(2)->text().toInt(), 3); // a container and the quad's two triangles
+        std::string shot = std::string(NODESMITH_BUILD_DIR) + "/nodesmith-import-other-options.png";
+        EXPECT_TRUE(d.grab().toImage().save(QString::fromStdString(shot)));
+        return Clicks{1, false, false, "Accept"}(d);
+    };
+    f.window->command(cmd::ImportOtherModel);
+    EXPECT_EQ(shown, 1);
+    const LodModel& m = f.db.ws.model;
+    ASSERT_EQ(m.nodeCount(), 3);
+    EXPECT_EQ(m.nodes[1].prim.pType, 2 + 1);
+    EXPECT_EQ(m.externalPath, out.string());
+    EXPECT_EQ(f.view(), ViewLodData);
+    auto dialogs = f.ui.ofKind(UiCall::Kind::ChooseFile);
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[0].file.title, "Import Model File");
+    EXPECT_NE(dialogs[0].file.filters.front().second.find("*.obj"), std::string::npos);
+    EXPECT_NE(dialogs[0].file.filters.front().second.find("*.glb"), std::string::npos);
+    EXPECT_EQ(dialogs[1].file.title, "Save Converted File AS");
+
+    auto glb = f.db.root / "quad.glb";
+    f.ui.file(glb.string());
+    f.window->command(cmd::ExportModel);
+    EXPECT_TRUE(std::filesystem::exists(glb));
+    EXPECT_EQ(f.ui.lastMessage().title, "Export Model");
+    EXPECT_EQ(f.ui.lastMessage().text,
+              "2 triangles in 1 meshes and 0 textures were exported to " + glb.string() + ".");
 }
 
 } // namespace
