@@ -2,7 +2,10 @@
 // assimp's own face count, the planes and normal tables, the verification and the viewer.
 #include "Build3ds.h"
 #include "RealModels.h"
+#include "import/ImportModel.h"
+#include "lodmodel/LodBuilder.h"
 #include "lodmodel/LodParser.h"
+#include "support/SampleDb.h"
 #include "support/ScriptedUi.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +216,45 @@ TEST(Import3ds, EveryAssimpTestModel) {
         ++imported;
     }
     EXPECT_GE(imported, 10);
+}
+
+// Real files cut short and with bits flipped: a message or a model, never a crash, and a refusal leaves
+// the old model, its source and Temp.lod.
+TEST(Import3ds, DamagedAssimpTestModels) {
+    const auto folder = assimpModels() / "3DS";
+    if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "assimp-testmodels is not installed";
+    for (const char* name : {"cubes_with_alpha.3DS", "test1.3ds"}) {
+        SCOPED_TRACE(name);
+        const Bytes good = readBytes(folder / name);
+        ASSERT_FALSE(good.empty());
+        int refused = 0;
+        for (std::size_t k = 0; k < 40; ++k) {
+            SampleDb db;
+            db.ws.model = newLodModel({{1, 2, 3}});
+            db.ws.model.currentLod = 4;
+            writeBytes(db.start / "Temp.lod", {1, 2, 3});
+            Bytes b = good;
+            const std::size_t at = (k * 7919) % b.size();
+            if (k % 2)
+                b[at] ^= uint8_t(1u << (k % 8));
+            else
+                b.resize(at);
+            auto file = db.root / "damaged.3ds";
+            writeBytes(file, b);
+            ScriptedUi ui;
+            FixedOptions options{ConversionOptions{}};
+            if (importModelFile(db.ws, ui, file.string(), options)) {
+                EXPECT_EQ(db.ws.model.currentLod, -1);
+                continue;
+            }
+            ++refused;
+            EXPECT_FALSE(ui.messages().empty());
+            EXPECT_EQ(db.ws.model.nodeCount(), 1);
+            EXPECT_EQ(db.ws.model.currentLod, 4);
+            EXPECT_EQ(readBytes(db.start / "Temp.lod"), (Bytes{1, 2, 3}));
+        }
+        EXPECT_GE(refused, 20); // every cut file is refused by its main chunk's length
+    }
 }
 
 } // namespace

@@ -432,6 +432,15 @@ TEST(ImportOther, BadFilesGiveAMessageAndChangeNothing) {
         EXPECT_EQ(f.ui.messages().front().icon, Icon::Error);
         f.expectUntouched();
     }
+    // The specified 3DS and P3D commands keep their extension rule.
+    Fixture tds;
+    auto obj = tds.db.root / "quad.obj";
+    std::string quad = stripObj(2);
+    writeBytes(obj, Bytes(quad.begin(), quad.end()));
+    EXPECT_FALSE(importModelFile(tds.db.ws, tds.ui, obj.string(), tds.options, ImportKind::Tds));
+    EXPECT_EQ(tds.ui.lastMessage().text, "NS does not support importing this model format.");
+    tds.expectUntouched();
+
     Fixture ok;
     EXPECT_TRUE(ok.import(stripObj(7998), "strip.obj"));
     EXPECT_EQ(ok.db.ws.model.nodeCount(), 7999);
