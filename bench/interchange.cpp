@@ -25,9 +25,17 @@ double seconds(std::chrono::steady_clock::time_point start) {
 }
 
 std::filesystem::path scratch(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("nodesmith-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    return dir / name;
+    // One folder per run, taken away when the program ends.
+    static struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("nodesmith-bench-" + std::to_string(getpid()));
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } folder;
+    std::filesystem::create_directories(folder.path);
+    return folder.path / name;
 }
 
 // A grid of quads cut to 7998 triangles: with its container 7999 nodes, the most an import may make.
@@ -153,7 +161,6 @@ void BM_ExportLodToGlb(benchmark::State& state) {
     state.counters["nodes"] = model.nodeCount();
     state.counters["bytes"] = double(bytes.size());
     state.counters["ratio_to_writing_bytes"] = runs ? (total / double(runs)) / baseline : 0;
-    std::filesystem::remove_all(out.parent_path());
 }
 BENCHMARK(BM_ExportLodToGlb)->Unit(benchmark::kMillisecond);
 

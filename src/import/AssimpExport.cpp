@@ -254,7 +254,9 @@ class SceneBuilder {
                 aiNode* node = newNode(nameOf(i));
                 std::vector<aiNode*> branches;
                 for (std::size_t b = 0; b < n.states.size(); ++b) {
-                    aiNode* branch = newNode(nameOf(i) + " branch " + std::to_string(b));
+                    // Formats without node visibility still tell the shown branch by its name.
+                    aiNode* branch =
+                        newNode(nameOf(i) + " branch " + std::to_string(b) + (b == 0 ? "" : " (hidden)"));
                     branch->mMetaData = aiMetadata::Alloc(1);
                     branch->mMetaData->Set(0, "visible", b == 0);
                     branches.push_back(branch);

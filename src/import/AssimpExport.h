@@ -5,9 +5,9 @@
 //
 // Root, SubTree, DOF and Special become nodes named by their labels (a DOF's axes and translation as
 // the node's matrix); a Slot an empty node "Slot n" at its place; a Switch a node with one child node per
-// branch (branch 0 visible, the others marked hidden in the node's metadata); a Split a node with a
-// "front" and a "back" child. Polygons with three or more corners become triangle fans in one mesh per
-// node and material; a material per header colour and texture (alpha where the polygon type is
+// branch (branch 0 visible, the others named "... (hidden)" and marked so in the node's metadata); a Split a
+// node with a "front" and a "back" child. Polygons with three or more corners become triangle fans in one
+// mesh per node and material; a material per header colour and texture (alpha where the polygon type is
 // transparent). Textures are decoded through their palettes to PNG, palette index 0 transparent:
 // embedded in GLB, files beside the model otherwise.
 #include "database/HdrFile.h"
