@@ -33,7 +33,9 @@ TEST(MenuTable, EveryCommandHasItsCaption) {
         {10235, "&Update Temp.lod file"},
         {10241, "Import 3DS Model..."},
         {10242, "Import P3D Model..."},
-        {10280, "Open Object &Header..."}, // ours: choose a header after the start-up dialog
+        {10281, "Import Model (Other Formats)..."}, // ours: glTF, OBJ, FBX, COLLADA, ... through assimp
+        {10282, "Export Model..."},                 // ours: glTF, OBJ, COLLADA through assimp
+        {10280, "Open Object &Header..."},          // ours: choose a header after the start-up dialog
         {10202, "E&xit NS"},
         {18028, "&Cut Node"},
         {18030, "C&opy Node"},
