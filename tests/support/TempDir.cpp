@@ -75,8 +75,14 @@ std::string slurp(const std::filesystem::path& p) {
 } // namespace
 
 int runCli(const std::vector<std::string>& args, std::string* out, std::string* err) {
+    return runCliIn({}, args, out, err);
+}
+
+int runCliIn(const std::filesystem::path& folder, const std::vector<std::string>& args, std::string* out,
+             std::string* err) {
     TempDir capture;
-    std::string cmd = quote(NODESMITH_CLI_PATH);
+    std::string cmd = folder.empty() ? std::string() : "cd " + quote(folder.string()) + " && ";
+    cmd += quote(NODESMITH_CLI_PATH);
     for (const auto& a : args)
         cmd += " " + quote(a);
     cmd +=

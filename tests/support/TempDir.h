@@ -29,5 +29,8 @@ std::string folderFingerprint(const std::filesystem::path& folder);
 
 // Runs nodesmith-cli with the arguments; returns the exit code and fills stdout/stderr text.
 int runCli(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr);
+// The same, started in the given folder (where the commands write their reports).
+int runCliIn(const std::filesystem::path& folder, const std::vector<std::string>& args,
+             std::string* out = nullptr, std::string* err = nullptr);
 
 } // namespace ns::test
