@@ -9,7 +9,7 @@ int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("lod-delete-appended"));
     LodWorkspace db;
     if (!db.open(args.positional[0], ui)) return kExitFailed;
-    return exitCode(deleteAppendedLod(*db.ws, ui), ui);
+    return exitCode(deleteAppendedLod(db.ws->hdr, ui), ui);
 }
 
 Register reg({"lod-delete-appended", "<dir> --yes", "drop the last entry of the LOD directory", {}, {}, run});

@@ -14,7 +14,7 @@ int run(const Args& args, ConsoleUi& ui) {
     if (int code = openWithLodNumber(args, self, ui, db, n); code != kExitOk) return code;
     ui.quietProgress = true;
     if (!loadLodByNumber(*db.ws, n, -1, ui)) return kExitFailed;
-    if (!replaceModel(*db.ws, ui, args.positional[2]) || ui.unanswered) return kExitFailed;
+    if (!replaceModelWith(*db.ws, args.positional[2], ui) || ui.unanswered) return kExitFailed;
     std::printf("LOD# %d replaced by %s\n", n, args.positional[2].c_str());
     return kExitOk;
 }

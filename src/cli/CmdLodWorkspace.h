@@ -3,7 +3,7 @@
 #include "cli/Command.h"
 #include "platform/SettingsStore.h"
 #include "platform/console/ConsoleUi.h"
-#include "shell/Workspace.h"
+#include "session/Workspace.h"
 
 #include <filesystem>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "cli/HeaderOpen.h"
 #include "platform/FileSystem.h"
 #include "platform/SettingsStore.h"
-#include "shell/Workspace.h"
+#include "session/Workspace.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,10 +1,9 @@
 #include "database/LodStore.h"
 
 #include "database/LodStoreDetail.h"
+#include "database/ParentUsers.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFormat.h"
-#include "shell/ParentUsers.h"
-#include "shell/Workspace.h"
 
 #include <algorithm>
 #include <vector>
@@ -53,9 +52,9 @@ std::string reportText(const LodCheckReport& r) {
 
 // Packs the used images in directory order into a file beside KoreaObj.lod, then puts it and the
 // header with the new directory in place. The directory in memory changes only on success.
-bool compact(Workspace& ws, Ui& ui, const std::vector<bool>& used) {
-    HdrFile& hdr = ws.hdr;
-    auto lodPath = koreaObjLodPath(ws);
+bool compact(ObjectDatabase& db, Ui& ui, const std::vector<bool>& used) {
+    HdrFile& hdr = db.hdr;
+    auto lodPath = koreaObjLodPath(db.settings);
     auto packedPath = besidePath(lodPath);
     std::vector<LodRecord> oldLods(hdr.lods.begin(), hdr.lods.begin() + used.size());
     auto fail = [&](const std::string& what) {
@@ -118,13 +117,13 @@ bool compact(Workspace& ws, Ui& ui, const std::vector<bool>& used) {
 
 } // namespace
 
-bool checkKoreaObjLod(Workspace& ws, Ui& ui, LodCheckMode mode, LodCheckReport* out) {
-    HdrFile& hdr = ws.hdr;
+bool checkKoreaObjLod(ObjectDatabase& db, Ui& ui, LodCheckMode mode, LodCheckReport* out) {
+    HdrFile& hdr = db.hdr;
     LodCheckReport report;
     std::optional<std::vector<int>> uses;
     {
         auto bar = ui.progress(4);
-        uses = parentUseCounts(ws.settings, std::min(hdr.parentCount, kMaxParents), bar.get());
+        uses = parentUseCounts(db.settings, std::min(hdr.parentCount, kMaxParents), bar.get());
     }
     if (!uses) {
         ui.message("The class table Falcon4.ct could not be read, so the LODs in use are not known.\n"
@@ -132,7 +131,7 @@ bool checkKoreaObjLod(Workspace& ws, Ui& ui, LodCheckMode mode, LodCheckReport* 
                    kTitle, Icon::Error);
         return false;
     }
-    auto lodPath = koreaObjLodPath(ws);
+    auto lodPath = koreaObjLodPath(db.settings);
     int64_t fileSize = fileSizeOf(lodPath);
     if (fileSize < 0) return lodOpenFailed(ui, lodPath);
     std::vector<bool> used = usedLods(hdr, *uses, report.ghostParents);
@@ -161,7 +160,7 @@ bool checkKoreaObjLod(Workspace& ws, Ui& ui, LodCheckMode mode, LodCheckReport* 
         return mode == LodCheckMode::Check;
     }
     if (mode == LodCheckMode::Check || !report.needsCompacting()) return true;
-    if (!compact(ws, ui, used)) return false;
+    if (!compact(db, ui, used)) return false;
     ui.message("KoreaObj.lod compaction completed.", kTitle, Icon::Information);
     return true;
 }

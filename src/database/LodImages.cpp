@@ -5,7 +5,6 @@
 #include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
 #include "platform/TextFormat.h"
-#include "shell/Workspace.h"
 
 #include <algorithm>
 #include <vector>
@@ -49,11 +48,13 @@ void CopyProgress::copied(uint64_t bytes) {
     }
 }
 
-bool writeExternalLod(const Workspace& ws, Ui& ui, const std::string& path,
+} // namespace lodstore
+
+bool writeExternalLod(const AppSettings& settings, Ui& ui, const std::string& path,
                       const std::vector<uint8_t>& image) {
     std::error_code ec;
     for (const char* name : {"KoreaObj.lod", "KoreaObj.hdr", "KoreaObj.tex"}) {
-        auto game = ws.settings.gameFile(name);
+        auto game = settings.gameFile(name);
         if (std::filesystem::exists(game, ec) && std::filesystem::equivalent(game, path, ec)) {
             ui.message(std::string(name) +
                            " is a file of the object database; a single model cannot be saved "
@@ -69,12 +70,14 @@ bool writeExternalLod(const Workspace& ws, Ui& ui, const std::string& path,
     return true;
 }
 
-bool writeWorkingFile(const Workspace& ws, Ui& ui, const std::vector<uint8_t>& image) {
-    if (writeFileAtomic(ws.settings.tempLodPath, image)) return true;
-    ui.message("The working file " + ws.settings.tempLodPath + " could not be written.", "File Error",
+bool writeWorkingFile(const AppSettings& settings, Ui& ui, const std::vector<uint8_t>& image) {
+    if (writeFileAtomic(settings.tempLodPath, image)) return true;
+    ui.message("The working file " + settings.tempLodPath + " could not be written.", "File Error",
                Icon::Error);
     return false;
 }
+
+namespace lodstore {
 
 bool lodOpenFailed(Ui& ui, const std::filesystem::path& path) {
     ui.message("KoreaObj.lod could not be opened (" + path.string() + ").", "File Error", Icon::Error);
@@ -88,18 +91,18 @@ bool lodWriteFailed(Ui& ui, const std::filesystem::path& path) {
 
 } // namespace lodstore
 
-std::filesystem::path koreaObjLodPath(const Workspace& ws) {
-    return ws.settings.gameFile("KoreaObj.lod");
+std::filesystem::path koreaObjLodPath(const AppSettings& settings) {
+    return settings.gameFile("KoreaObj.lod");
 }
 
-bool readLodImage(const Workspace& ws, int n, Ui& ui, std::vector<uint8_t>& image) {
-    if (n < 0 || static_cast<uint32_t>(n) >= std::min(ws.hdr.lodCount, kMaxLods)) {
-        ui.message(formatText("LOD# %d is not in the LOD directory (%u entries).", n, ws.hdr.lodCount),
+bool readLodImage(const ObjectDatabase& db, int n, Ui& ui, std::vector<uint8_t>& image) {
+    if (n < 0 || static_cast<uint32_t>(n) >= std::min(db.hdr.lodCount, kMaxLods)) {
+        ui.message(formatText("LOD# %d is not in the LOD directory (%u entries).", n, db.hdr.lodCount),
                    "Error", Icon::Error);
         return false;
     }
-    const LodRecord& rec = ws.hdr.lods[static_cast<std::size_t>(n)];
-    auto path = koreaObjLodPath(ws);
+    const LodRecord& rec = db.hdr.lods[static_cast<std::size_t>(n)];
+    auto path = koreaObjLodPath(db.settings);
     BinaryFile f(path, BinaryFile::Mode::Read);
     if (!f.isOpen()) return lodOpenFailed(ui, path);
     uint64_t size = f.size();
@@ -122,25 +125,24 @@ bool readLodImage(const Workspace& ws, int n, Ui& ui, std::vector<uint8_t>& imag
     return true;
 }
 
-bool fetchToWorkingFile(Workspace& ws, Ui& ui) {
+bool fetchToWorkingFile(const ObjectDatabase& db, LodSource& source, Ui& ui) {
     std::vector<uint8_t> image;
-    LodModel& model = ws.model;
-    if (model.currentLod >= 0) {
-        if (!readLodImage(ws, model.currentLod, ui, image)) return false;
+    if (source.inKoreaObj()) {
+        if (!readLodImage(db, source.currentLod, ui, image)) return false;
     } else {
         // An external file holds one image and nothing else, so all of it is copied.
-        if (!readWholeFile(model.externalPath, image)) {
-            ui.message("The file " + model.externalPath + " could not be read.", "File Error", Icon::Error);
+        if (!readWholeFile(source.externalPath, image)) {
+            ui.message("The file " + source.externalPath + " could not be read.", "File Error", Icon::Error);
             return false;
         }
     }
-    model.lodSize = static_cast<uint32_t>(image.size());
-    return lodstore::writeWorkingFile(ws, ui, image);
+    source.lodSize = static_cast<uint32_t>(image.size());
+    return writeWorkingFile(db.settings, ui, image);
 }
 
-bool extractLod(const Workspace& ws, int n, const std::filesystem::path& out, Ui& ui) {
+bool extractLod(const ObjectDatabase& db, int n, const std::filesystem::path& out, Ui& ui) {
     std::vector<uint8_t> image;
-    return readLodImage(ws, n, ui, image) && lodstore::writeExternalLod(ws, ui, out.string(), image);
+    return readLodImage(db, n, ui, image) && writeExternalLod(db.settings, ui, out.string(), image);
 }
 
 int64_t rootCheck(const std::vector<uint8_t>& image) {
@@ -172,7 +174,7 @@ uint64_t appendPosition(const HdrFile& hdr, uint64_t size, uint64_t fileSize) {
     return overlaps ? std::max(furthest, at) : at;
 }
 
-AppendResult appendImage(Workspace& ws, Ui& ui, AppendMode mode, const std::filesystem::path& file) {
+AppendResult appendImage(ObjectDatabase& db, Ui& ui, AppendMode mode, const std::filesystem::path& file) {
     AppendResult result;
     result.path = file.string();
     std::vector<uint8_t> image;
@@ -195,13 +197,13 @@ AppendResult appendImage(Workspace& ws, Ui& ui, AppendMode mode, const std::file
         result.ok = true;
         return result;
     }
-    HdrFile& hdr = ws.hdr;
+    HdrFile& hdr = db.hdr;
     if (hdr.lodCount >= kMaxLods) {
         ui.message(formatText("The LOD directory is full (%u entries); no LOD can be appended.", kMaxLods),
                    "Append LOD", Icon::Warning);
         return result;
     }
-    auto lodPath = koreaObjLodPath(ws);
+    auto lodPath = koreaObjLodPath(db.settings);
     BinaryFile f(lodPath, BinaryFile::Mode::Update);
     if (!f.isOpen()) {
         lodOpenFailed(ui, lodPath);
@@ -243,10 +245,10 @@ AppendResult appendImage(Workspace& ws, Ui& ui, AppendMode mode, const std::file
 
 } // namespace
 
-AppendResult appendLod(Workspace& ws, Ui& ui, AppendMode mode, const std::string& installName) {
+AppendResult appendLod(ObjectDatabase& db, Ui& ui, AppendMode mode, const std::string& installName) {
     std::filesystem::path file;
     if (mode == AppendMode::Install) {
-        auto folder = ws.store.read("Paths", "F4P Files");
+        auto folder = db.store.read("Paths", "F4P Files");
         file = std::filesystem::path(folder ? *folder : std::string()) / installName;
     } else {
         FileRequest request;
@@ -254,16 +256,16 @@ AppendResult appendLod(Workspace& ws, Ui& ui, AppendMode mode, const std::string
         request.presetName = "*.lod";
         request.filters = {{"LOD File", "*.lod"}};
         request.mustExist = true;
-        FileChoice choice = chooseFileReporting(ui, ws.store, "Objects", request, ws.settings.startFolder);
+        FileChoice choice = chooseFileReporting(ui, db.store, "Objects", request, db.settings.startFolder);
         if (!choice.ok) return {};
         file = choice.path();
     }
-    return appendImage(ws, ui, mode, file);
+    return appendImage(db, ui, mode, file);
 }
 
-bool deleteAppendedLod(Workspace& ws, Ui& ui) {
+bool deleteAppendedLod(HdrFile& hdr, Ui& ui) {
     // A header without LOD entries cannot be loaded again, so the last one stays.
-    if (ws.hdr.lodCount <= 1) {
+    if (hdr.lodCount <= 1) {
         ui.message("The LOD directory has only one entry left; it cannot be deleted.", "Delete Appended LOD",
                    Icon::Warning);
         return false;
@@ -273,9 +275,9 @@ bool deleteAppendedLod(Workspace& ws, Ui& ui) {
             "continue?",
             "Delete Appended LOD", Icon::Question, Buttons::YesNo) != Answer::Yes)
         return false;
-    ws.hdr.lodCount -= 1;
-    if (!ws.hdr.save(ui)) {
-        ws.hdr.lodCount += 1;
+    hdr.lodCount -= 1;
+    if (!hdr.save(ui)) {
+        hdr.lodCount += 1;
         return false;
     }
     ui.message("The last LOD was deleted.", "LOD Deleted", Icon::Information);

@@ -1,11 +1,8 @@
 #include "database/LodStore.h"
 
 #include "database/LodStoreDetail.h"
-#include "lodmodel/LodWriter.h"
 #include "platform/FileSystem.h"
-#include "platform/FolderMemory.h"
 #include "platform/TextFormat.h"
-#include "shell/Workspace.h"
 
 #include <algorithm>
 
@@ -16,11 +13,6 @@ using lodstore::lodOpenFailed;
 using lodstore::lodWriteFailed;
 
 namespace {
-
-// Generates pointers and writes Temp.lod; image receives the bytes.
-bool writeWorkingImage(Workspace& ws, Ui& ui, std::vector<uint8_t>& image) {
-    return saveImage(ws.model, ui, image) && lodstore::writeWorkingFile(ws, ui, image);
-}
 
 // How the image of LOD n goes back into KoreaObj.lod.
 enum class Placement { InPlace, MoveFollowing, AtEnd };
@@ -77,10 +69,10 @@ Plan planSave(const HdrFile& hdr, uint32_t n, uint64_t size, uint64_t fileSize) 
 // Copies the LODs behind n out to a scratch file in the objects folder, writes the image and copies them
 // back behind it, then puts the header with the new directory in place. KoreaObj.lod is untouched until
 // the scratch copy and the new header beside its file are complete.
-bool moveFollowing(Workspace& ws, Ui& ui, uint32_t n, const std::vector<uint8_t>& image, const Plan& plan,
-                   BinaryFile& lod) {
-    HdrFile& hdr = ws.hdr;
-    auto lodPath = koreaObjLodPath(ws);
+bool moveFollowing(ObjectDatabase& db, Ui& ui, uint32_t n, const std::vector<uint8_t>& image,
+                   const Plan& plan, BinaryFile& lod) {
+    HdrFile& hdr = db.hdr;
+    auto lodPath = koreaObjLodPath(db.settings);
     std::filesystem::path scratch = lodPath;
     scratch += ".move";
     auto bar = ui.progress(0);
@@ -146,8 +138,9 @@ bool moveFollowing(Workspace& ws, Ui& ui, uint32_t n, const std::vector<uint8_t>
 }
 
 // Writes the image as LOD n of KoreaObj.lod and saves the header.
-bool saveIntoKoreaObj(Workspace& ws, Ui& ui, int n, const std::vector<uint8_t>& image) {
-    HdrFile& hdr = ws.hdr;
+bool saveIntoKoreaObj(ObjectDatabase& db, Ui& ui, int n, const std::vector<uint8_t>& image,
+                      LongerImage longer) {
+    HdrFile& hdr = db.hdr;
     if (n < 0 || static_cast<uint32_t>(n) >= std::min(hdr.lodCount, kMaxLods)) {
         ui.message(
             formatText(
@@ -158,11 +151,11 @@ bool saveIntoKoreaObj(Workspace& ws, Ui& ui, int n, const std::vector<uint8_t>& 
         return false;
     }
     LodRecord& rec = hdr.lods[std::size_t(n)];
-    if (image.size() > rec.byteSize && !ws.model.replaceMode &&
+    if (image.size() > rec.byteSize && longer == LongerImage::Ask &&
         ui.ask("The length of the replacement LOD is greater than the original.\nDo you wish to continue?",
                "LOD Lengths Different", Icon::Question, Buttons::YesNo) != Answer::Yes)
         return false;
-    auto lodPath = koreaObjLodPath(ws);
+    auto lodPath = koreaObjLodPath(db.settings);
     BinaryFile lod(lodPath, BinaryFile::Mode::Update);
     if (!lod.isOpen()) return lodOpenFailed(ui, lodPath);
     uint64_t fileSize = lod.size();
@@ -208,7 +201,7 @@ bool saveIntoKoreaObj(Workspace& ws, Ui& ui, int n, const std::vector<uint8_t>& 
             ui.message("KoreaObj.lod would grow beyond 4 GB; the LOD was not saved.", "Error", Icon::Error);
             return false;
         }
-        return moveFollowing(ws, ui, static_cast<uint32_t>(n), image, plan, lod);
+        return moveFollowing(db, ui, static_cast<uint32_t>(n), image, plan, lod);
     }
     lod.seek(rec.fileOffset);
     lod.putBytes(image.data(), image.size());
@@ -221,121 +214,10 @@ bool saveIntoKoreaObj(Workspace& ws, Ui& ui, int n, const std::vector<uint8_t>& 
 
 } // namespace
 
-bool saveModel(Workspace& ws, Ui& ui) {
-    LodModel& model = ws.model;
-    if (model.currentLod < 0 && model.externalPath.empty()) {
-        ui.message("The model has no file of its own yet.\nUse \"Save Model As\" to choose one.", "Error",
-                   Icon::Warning);
-        return false;
-    }
-    std::vector<uint8_t> image;
-    if (!writeWorkingImage(ws, ui, image)) return false;
-    if (model.currentLod < 0) {
-        if (!lodstore::writeExternalLod(ws, ui, model.externalPath, image)) return false;
-    } else if (!saveIntoKoreaObj(ws, ui, model.currentLod, image)) {
-        return false;
-    }
-    model.lodSize = static_cast<uint32_t>(image.size());
-    model.changed = false;
-    return true;
-}
-
-bool saveModelAs(Workspace& ws, Ui& ui, bool fromImporter) {
-    FileRequest request;
-    request.mode = FileRequest::Mode::Save;
-    request.title = fromImporter ? "Save Converted File AS" : "Save Model AS";
-    request.filters = {{"LOD File", "*.lod"}};
-    request.mustExist = false;
-    FileChoice choice = chooseFileReporting(ui, ws.store, "Objects", request, ws.settings.startFolder, true);
-    if (!choice.ok) return false;
-    std::string path = choice.path();
-    if (!lodstore::hasExtension(path)) path += ".lod";
-    std::vector<uint8_t> image;
-    if (!writeWorkingImage(ws, ui, image)) return false;
-    if (!lodstore::writeExternalLod(ws, ui, path, image)) return false;
-    LodModel& model = ws.model;
-    model.externalPath = path;
-    model.currentLod = -1;
-    model.currentParent = -1;
-    model.lodSize = static_cast<uint32_t>(image.size());
-    model.changed = false;
-    return true;
-}
-
-bool replaceModel(Workspace& ws, Ui& ui, const std::string& file) {
-    LodModel& model = ws.model;
-    int n = model.currentLod;
-    if (n < 0) {
-        ui.message("Load a LOD from KoreaObj.lod before replacing it.", "Replace Model", Icon::Warning);
-        return false;
-    }
-    model.replaceMode = true;
-    std::string path = file;
-    int64_t size = 0;
-    if (path.empty()) {
-        if (!lodstore::chooseLodFile(ws, ui, path, size)) {
-            model.replaceMode = false;
-            return false;
-        }
-    } else if (!lodstore::lodFileSize(ui, path, size)) {
-        model.replaceMode = false;
-        return false;
-    }
-    std::string question =
-        uint64_t(size) <= model.lodSize
-            ? "The length of the replacement LOD is less than or equal to the original.\n"
-              "This LOD will replace the original without changing the length of KoreaObj.lod .\n"
-              "Do you wish to continue?"
-            : "The length of the replacement LOD is greater than the original.\n"
-              "The KoreaObj.lod may not be F4P compatible.\n"
-              "Do you wish to continue?";
-    if (ui.ask(question, "LOD Lengths Different", Icon::Question, Buttons::YesNo) != Answer::Yes) {
-        model.replaceMode = false;
-        return false;
-    }
-    model.lodSize = static_cast<uint32_t>(std::min<int64_t>(size, UINT32_MAX));
-    model.externalPath = path;
-    model.currentLod = -1;
-    model.currentParent = -1;
-    bool ok = lodstore::fetchAndParse(ws, ui);
-    if (ok) {
-        model.currentLod = n;
-        ok = saveModel(ws, ui);
-        model.currentLod = -1;
-        model.externalPath = path;
-    }
-    model.replaceMode = false;
-    return ok;
-}
-
-bool updateWorkingFile(Workspace& ws, Ui& ui) {
-    std::vector<uint8_t> image;
-    return writeWorkingImage(ws, ui, image);
-}
-
-bool savePrompt(Workspace& ws, Ui& ui, PendingObjective* objective) {
-    if (ws.model.changed) {
-        Answer a = ui.ask("Changes have been made to the current LOD.\n  Do you want to save the changes?",
-                          "Save LOD?", Icon::Question, Buttons::YesNoCancel);
-        if (a == Answer::Cancel) return false;
-        if (a == Answer::Yes) {
-            if (!saveModel(ws, ui)) return false;
-        } else {
-            ws.model.changed = false;
-        }
-    }
-    if (objective && objective->changed) {
-        Answer a =
-            ui.ask("Changes have been made to the current Objective.\n  Do you want to save the changes?",
-                   "Save LOD?", Icon::Question, Buttons::YesNoCancel);
-        if (a == Answer::Cancel) return false;
-        if (a == Answer::Yes) {
-            if (objective->save && !objective->save()) return false;
-        } else if (objective->discard) {
-            objective->discard();
-        }
-    }
-    return true;
+bool writeLodImage(ObjectDatabase& db, const LodSource& target, const std::vector<uint8_t>& image,
+                   LongerImage longer, Ui& ui) {
+    if (!target.inKoreaObj()) return writeExternalLod(db.settings, ui, target.externalPath, image);
+    return saveIntoKoreaObj(db, ui, target.currentLod, image, longer);
 }
 
 } // namespace ns

@@ -5,7 +5,6 @@
 #include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
 #include "platform/TextFormat.h"
-#include "shell/Workspace.h"
 
 namespace ns {
 
@@ -32,8 +31,8 @@ PaletteUsage paletteUsage(const HdrFile& hdr) {
     return u;
 }
 
-bool AddReplacePalette(Workspace& ws, Ui& ui) {
-    HdrFile& hdr = ws.hdr;
+bool AddReplacePalette(ObjectDatabase& db, Ui& ui) {
+    HdrFile& hdr = db.hdr;
     int p = ui.getNumber({NumberMode::Palette, std::to_string(heldPalettes(hdr))});
     if (p == kNumberCancelled) return false;
     if (p < kStockPalettes) {
@@ -50,7 +49,7 @@ bool AddReplacePalette(Workspace& ws, Ui& ui) {
     request.mode = FileRequest::Mode::Open;
     request.title = "Open Palette's BMP File";
     request.presetName = "*.bmp";
-    FileChoice choice = chooseFileReporting(ui, ws.store, "Textures", request, workFolder(ws));
+    FileChoice choice = chooseFileReporting(ui, db.store, "Textures", request, workFolder(db.settings));
     if (!choice.ok) return false;
     const std::string name = std::filesystem::path(choice.path()).filename().string();
     std::vector<uint8_t> bytes;
@@ -70,8 +69,8 @@ bool AddReplacePalette(Workspace& ws, Ui& ui) {
     return true;
 }
 
-bool DeletePalette(Workspace& ws, Ui& ui) {
-    HdrFile& hdr = ws.hdr;
+bool DeletePalette(ObjectDatabase& db, Ui& ui) {
+    HdrFile& hdr = db.hdr;
     const int count = heldPalettes(hdr);
     int p = ui.getNumber({NumberMode::Palette, std::to_string(count)});
     if (p == kNumberCancelled) return false;
@@ -109,15 +108,15 @@ bool DeletePalette(Workspace& ws, Ui& ui) {
     return true;
 }
 
-int CheckPalettes(Workspace& ws, Ui& ui) {
-    PaletteUsage u = paletteUsage(ws.hdr);
+int CheckPalettes(ObjectDatabase& db, Ui& ui) {
+    PaletteUsage u = paletteUsage(db.hdr);
     ui.message(formatText("%d palettes used.  #%d unused palettes", u.kept, u.removed), "Palette Check",
                Icon::Information);
     return u.removed;
 }
 
-bool CompactPalettes(Workspace& ws, Ui& ui) {
-    HdrFile& hdr = ws.hdr;
+bool CompactPalettes(ObjectDatabase& db, Ui& ui) {
+    HdrFile& hdr = db.hdr;
     PaletteUsage u = paletteUsage(hdr);
     const int count = heldPalettes(hdr);
     for (uint32_t t = 0; t < heldTextures(hdr); ++t) {
@@ -165,13 +164,13 @@ std::vector<uint8_t> actPaletteBytes(const PaletteEntry& palette) {
 namespace {
 
 template <class MakeBytes>
-int exportPalettes(Workspace& ws, Ui& ui, const char* pattern, MakeBytes makeBytes, const char* doneText,
+int exportPalettes(ObjectDatabase& db, Ui& ui, const char* pattern, MakeBytes makeBytes, const char* doneText,
                    const char* doneTitle) {
-    const std::string folder = texturesFolder(ws);
-    const int count = heldPalettes(ws.hdr);
+    const std::string folder = texturesFolder(db);
+    const int count = heldPalettes(db.hdr);
     for (int i = 0; i < count; ++i) {
         std::filesystem::path file = std::filesystem::path(folder) / formatText(pattern, i);
-        if (!writeFileAtomic(file, makeBytes(ws.hdr.palettes[std::size_t(i)]))) {
+        if (!writeFileAtomic(file, makeBytes(db.hdr.palettes[std::size_t(i)]))) {
             ui.message("Error opening palette file.", "File Error", Icon::Error);
             return -1;
         }
@@ -182,9 +181,9 @@ int exportPalettes(Workspace& ws, Ui& ui, const char* pattern, MakeBytes makeByt
 
 } // namespace
 
-int ExportPspPalettes(Workspace& ws, Ui& ui) {
+int ExportPspPalettes(ObjectDatabase& db, Ui& ui) {
     return exportPalettes(
-        ws, ui, "PSP-F4-Pal-%d.pal",
+        db, ui, "PSP-F4-Pal-%d.pal",
         [](const PaletteEntry& p) {
             std::string text = pspPaletteText(p);
             return std::vector<uint8_t>(text.begin(), text.end());
@@ -192,8 +191,8 @@ int ExportPspPalettes(Workspace& ws, Ui& ui) {
         "%d PSP *.pal files generated in folder %s.", "PSP Palette Files");
 }
 
-int ExportActPalettes(Workspace& ws, Ui& ui) {
-    return exportPalettes(ws, ui, "PS-F4-Pal-%d.act", actPaletteBytes,
+int ExportActPalettes(ObjectDatabase& db, Ui& ui) {
+    return exportPalettes(db, ui, "PS-F4-Pal-%d.act", actPaletteBytes,
                           "%d PhotoShop *.act files generated in folder %s.", "PhotoShop Palette Files");
 }
 

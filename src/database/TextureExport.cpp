@@ -4,12 +4,11 @@
 #include "database/TextureStore.h"
 #include "platform/FolderMemory.h"
 #include "platform/TextFormat.h"
-#include "shell/Workspace.h"
 
 namespace ns {
 
-int ExportTexture(Workspace& ws, Ui& ui, int t) {
-    HdrFile& hdr = ws.hdr;
+int ExportTexture(ObjectDatabase& db, Ui& ui, int t) {
+    HdrFile& hdr = db.hdr;
     const int count = int(heldTextures(hdr));
     if (t < 0 || t >= count) {
         ui.message(formatText("Texture ID# %d is greater than the last texture ID# %d.", t, count - 1),
@@ -22,14 +21,14 @@ int ExportTexture(Workspace& ws, Ui& ui, int t) {
     request.filters = {{"Tex BMP ", "*.bmp"}};
     request.presetName = "*.bmp";
     request.mustExist = false;
-    FileChoice choice = chooseFileReporting(ui, ws.store, "Textures", request, workFolder(ws));
+    FileChoice choice = chooseFileReporting(ui, db.store, "Textures", request, workFolder(db.settings));
     if (!choice.ok) return -2;
     std::filesystem::path file = choice.path();
     if (file.filename().string().find('.') == std::string::npos) file += ".bmp";
 
     const TextureEntry& e = hdr.textures[std::size_t(t)];
     DecodedTexture decoded;
-    const int result = decodeTextureNumber(ws, t, decoded, &ui);
+    const int result = decodeTextureNumber(db, t, decoded, &ui);
     if (e.sideLength < 1 || result != int(e.sideLength)) {
         ui.message("Texture size does not match hdr.Texture size.", "Texture Size Error", Icon::Warning);
         return -1;
@@ -48,10 +47,10 @@ int ExportTexture(Workspace& ws, Ui& ui, int t) {
     return side;
 }
 
-int exportTextureCommand(Workspace& ws, Ui& ui) {
+int exportTextureCommand(ObjectDatabase& db, Ui& ui) {
     int t = ui.getNumber({NumberMode::Texture, ""});
     if (t == kNumberCancelled) return -2;
-    return ExportTexture(ws, ui, t);
+    return ExportTexture(db, ui, t);
 }
 
 } // namespace ns

@@ -7,7 +7,6 @@
 #include "platform/BinaryIo.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFormat.h"
-#include "shell/Workspace.h"
 
 #include <algorithm>
 #include <climits>
@@ -26,10 +25,10 @@ bool readAt(BinaryFile& file, uint64_t offset, std::vector<uint8_t>& out, std::s
 
 } // namespace
 
-bool CompactTextureFile(Workspace& ws, Ui& ui, int mode) {
-    HdrFile& hdr = ws.hdr;
+bool CompactTextureFile(ObjectDatabase& db, Ui& ui, int mode) {
+    HdrFile& hdr = db.hdr;
     const uint32_t count = heldTextures(hdr);
-    const std::filesystem::path tex = texFilePath(ws);
+    const std::filesystem::path tex = texFilePath(db.settings);
     const int64_t size = fileSizeOf(tex);
     if (size < 0) {
         ui.message(textureFileOpenError(tex), "Error", Icon::Error);
@@ -49,8 +48,8 @@ bool CompactTextureFile(Workspace& ws, Ui& ui, int mode) {
         prev = e.fileOffset;
     }
     if (mode >= 0) {
-        int unused = FindUnusedTextures(ws, ui, false);
-        if (unused < 0) return lodstore::lodOpenFailed(ui, koreaObjLodPath(ws));
+        int unused = FindUnusedTextures(db, ui, false);
+        if (unused < 0) return lodstore::lodOpenFailed(ui, koreaObjLodPath(db.settings));
         if (inOrder && total == uint64_t(size) && unused == holes) {
             ui.message("KoreaObj.tex does not need compacting.", "KoreaObj.tex Compacting",
                        Icon::Information);
@@ -149,10 +148,10 @@ bool CompactTextureFile(Workspace& ws, Ui& ui, int mode) {
     return saved;
 }
 
-int CheckBadTextures(Workspace& ws, Ui& ui) {
-    HdrFile& hdr = ws.hdr;
+int CheckBadTextures(ObjectDatabase& db, Ui& ui) {
+    HdrFile& hdr = db.hdr;
     const uint32_t count = heldTextures(hdr);
-    const std::filesystem::path tex = texFilePath(ws);
+    const std::filesystem::path tex = texFilePath(db.settings);
     BinaryFile file;
     if (!file.open(tex, BinaryFile::Mode::Read)) {
         ui.message(textureFileOpenError(tex), "Error", Icon::Error);
@@ -182,7 +181,8 @@ int CheckBadTextures(Workspace& ws, Ui& ui) {
     }
     file.close();
     progress.reset();
-    if (!writeReportFile(std::filesystem::path(workFolder(ws)) / "BadTextures.txt", report, ui)) return -1;
+    if (!writeReportFile(std::filesystem::path(workFolder(db.settings)) / "BadTextures.txt", report, ui))
+        return -1;
     if (bad > 0)
         ui.message(formatText("%d bad textures found.  Error report in BadTextures.txt", bad),
                    "Bad Texture Found", Icon::Warning);
@@ -195,15 +195,15 @@ int CheckBadTextures(Workspace& ws, Ui& ui) {
     return bad;
 }
 
-int FindUnusedTextures(Workspace& ws, Ui& ui, bool report) {
-    HdrFile& hdr = ws.hdr;
+int FindUnusedTextures(ObjectDatabase& db, Ui& ui, bool report) {
+    HdrFile& hdr = db.hdr;
     const uint32_t count = heldTextures(hdr);
     auto progress = ui.progress(3);
     if (progress) progress->setRange(0, int(count));
-    auto tables = readLodTextureTables(hdr, koreaObjLodPath(ws));
+    auto tables = readLodTextureTables(hdr, koreaObjLodPath(db.settings));
     if (!tables) {
         progress.reset();
-        if (report) lodstore::lodOpenFailed(ui, koreaObjLodPath(ws));
+        if (report) lodstore::lodOpenFailed(ui, koreaObjLodPath(db.settings));
         return -1;
     }
     std::vector<bool> used(count, false);
@@ -221,7 +221,7 @@ int FindUnusedTextures(Workspace& ws, Ui& ui, bool report) {
     }
     progress.reset();
     if (report) {
-        if (!writeReportFile(std::filesystem::path(workFolder(ws)) / "UnusedTextures.txt", text, ui))
+        if (!writeReportFile(std::filesystem::path(workFolder(db.settings)) / "UnusedTextures.txt", text, ui))
             return unused;
         if (unused > 0)
             ui.message(formatText("%d textures not used.  Error report in UnusedTextures.txt", unused),
@@ -230,10 +230,10 @@ int FindUnusedTextures(Workspace& ws, Ui& ui, bool report) {
     return unused;
 }
 
-int FindTextureUsers(Workspace& ws, Ui& ui, int t, bool report) {
-    auto tables = readLodTextureTables(ws.hdr, koreaObjLodPath(ws));
+int FindTextureUsers(ObjectDatabase& db, Ui& ui, int t, bool report) {
+    auto tables = readLodTextureTables(db.hdr, koreaObjLodPath(db.settings));
     if (!tables) {
-        if (report) lodstore::lodOpenFailed(ui, koreaObjLodPath(ws));
+        if (report) lodstore::lodOpenFailed(ui, koreaObjLodPath(db.settings));
         return -1;
     }
     std::string text;
@@ -247,7 +247,7 @@ int FindTextureUsers(Workspace& ws, Ui& ui, int t, bool report) {
                 if (report) text += formatText("Texture %d used by LOD #%d.\n", t, int(l));
             }
     if (!report) return uses;
-    writeReportFile(std::filesystem::path(workFolder(ws)) / "TextureUsedBy.txt", text, ui);
+    writeReportFile(std::filesystem::path(workFolder(db.settings)) / "TextureUsedBy.txt", text, ui);
     if (uses == 1)
         ui.message(formatText("Texture #%d used by LOD #%d.", t, lastLod), "Texture Used By",
                    Icon::Information);
@@ -259,10 +259,10 @@ int FindTextureUsers(Workspace& ws, Ui& ui, int t, bool report) {
     return uses;
 }
 
-int findTextureUsersCommand(Workspace& ws, Ui& ui) {
+int findTextureUsersCommand(ObjectDatabase& db, Ui& ui) {
     int t = ui.getNumber({NumberMode::Texture, ""});
     if (t == kNumberCancelled) return -1;
-    return FindTextureUsers(ws, ui, t, true);
+    return FindTextureUsers(db, ui, t, true);
 }
 
 } // namespace ns

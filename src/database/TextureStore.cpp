@@ -6,7 +6,6 @@
 #include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
 #include "platform/TextFormat.h"
-#include "shell/Workspace.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,17 +13,17 @@
 
 namespace ns {
 
-std::filesystem::path texFilePath(const Workspace& ws) {
-    return ws.settings.gameFile("KoreaObj.tex");
+std::filesystem::path texFilePath(const AppSettings& settings) {
+    return settings.gameFile("KoreaObj.tex");
 }
 
-std::string workFolder(const Workspace& ws) {
-    return withTrailingSeparator(ws.settings.startFolder);
+std::string workFolder(const AppSettings& settings) {
+    return withTrailingSeparator(settings.startFolder);
 }
 
-std::string texturesFolder(const Workspace& ws) {
-    if (auto remembered = ws.store.read("Paths", "Textures")) return *remembered;
-    return workFolder(ws);
+std::string texturesFolder(const ObjectDatabase& db) {
+    if (auto remembered = db.store.read("Paths", "Textures")) return *remembered;
+    return workFolder(db.settings);
 }
 
 uint32_t chromaKeyFor(const HdrFile& hdr, int p) {
@@ -98,14 +97,14 @@ int DecodeTexture(const std::filesystem::path& texFile, uint32_t offset, uint32_
     return d.result;
 }
 
-int decodeTextureNumber(const Workspace& ws, int t, DecodedTexture& out, Ui* ui) {
-    if (t < 0 || uint32_t(t) >= heldTextures(ws.hdr)) {
+int decodeTextureNumber(const ObjectDatabase& db, int t, DecodedTexture& out, Ui* ui) {
+    if (t < 0 || uint32_t(t) >= heldTextures(db.hdr)) {
         out = DecodedTexture{};
         return 0;
     }
-    const TextureEntry& e = ws.hdr.textures[std::size_t(t)];
+    const TextureEntry& e = db.hdr.textures[std::size_t(t)];
     int side = e.sideLength > uint32_t(INT_MAX) ? 0 : int(e.sideLength);
-    return DecodeTexture(texFilePath(ws), e.fileOffset, e.compressedSize, side, out, ui);
+    return DecodeTexture(texFilePath(db.settings), e.fileOffset, e.compressedSize, side, out, ui);
 }
 
 namespace {
@@ -168,17 +167,17 @@ bool loadMatched(HdrFile& hdr, const std::vector<uint8_t>& bytes, const std::str
 
 } // namespace
 
-int AppendTextures(Workspace& ws, Ui& ui, int mode) {
-    HdrFile& hdr = ws.hdr;
+int AppendTextures(ObjectDatabase& db, Ui& ui, int mode) {
+    HdrFile& hdr = db.hdr;
     FileRequest request;
     request.mode = FileRequest::Mode::OpenMany;
     request.title = "Open Texture File(s)";
     request.presetName = "*.bmp";
-    FileChoice choice = chooseFileReporting(ui, ws.store, "Textures", request, workFolder(ws));
+    FileChoice choice = chooseFileReporting(ui, db.store, "Textures", request, workFolder(db.settings));
     if (!choice.ok) return 0;
     std::vector<std::string> paths = choice.paths;
     if (mode > 1) paths.resize(1);
-    const std::filesystem::path tex = texFilePath(ws);
+    const std::filesystem::path tex = texFilePath(db.settings);
 
     int handled = 0;
     bool replaced = false;
@@ -271,8 +270,8 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
     return mode > 1 ? mode : int(hdr.textureCount) - 1;
 }
 
-bool DeleteTexture(Workspace& ws, Ui& ui) {
-    HdrFile& hdr = ws.hdr;
+bool DeleteTexture(ObjectDatabase& db, Ui& ui) {
+    HdrFile& hdr = db.hdr;
     const int count = int(heldTextures(hdr));
     int number;
     for (;;) {

@@ -2,6 +2,7 @@
 // KoreaObj.tex and the header's texture directory: decoding from the file, append and replace from
 // bitmaps, delete, compaction, the bad, unused and used-by checks, and export as a bitmap.
 #include "database/HdrFile.h"
+#include "database/ObjectDatabase.h"
 #include "platform/Ui.h"
 
 #include <cstdint>
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace ns {
-
-struct Workspace;
 
 // The one decoded texture that texture views read after a successful decode.
 struct DecodedTexture {
@@ -27,11 +26,11 @@ constexpr int kCompactWithMessages = 0;
 constexpr int kCompactCheckOnly = 1;
 constexpr int kCompactSilent = -1;
 
-std::filesystem::path texFilePath(const Workspace& ws);
+std::filesystem::path texFilePath(const AppSettings& settings);
 // Reports go to the work folder: the folder the editor was started from.
-std::string workFolder(const Workspace& ws);
+std::string workFolder(const AppSettings& settings);
 // The remembered bitmap folder, else the work folder.
-std::string texturesFolder(const Workspace& ws);
+std::string texturesFolder(const ObjectDatabase& db);
 
 // The number of directory entries actually held (the count clamped to the table).
 uint32_t heldTextures(const HdrFile& hdr);
@@ -52,28 +51,28 @@ void readPackedBytes(BinaryFile& file, uint64_t fileSize, uint32_t offset, uint3
 int DecodeTexture(const std::filesystem::path& texFile, uint32_t offset, uint32_t packedSize, int side,
                   DecodedTexture& out, Ui* ui);
 // Decodes texture t of the directory.
-int decodeTextureNumber(const Workspace& ws, int t, DecodedTexture& out, Ui* ui);
+int decodeTextureNumber(const ObjectDatabase& db, int t, DecodedTexture& out, Ui* ui);
 
 // "Append /Replace Texture....": mode 0 from the menu, 1 counts for the setup wizard, above 1 replaces
 // that texture number. See the result rules of each mode in the implementation.
-int AppendTextures(Workspace& ws, Ui& ui, int mode);
+int AppendTextures(ObjectDatabase& db, Ui& ui, int mode);
 // "Delete Texture...". False when cancelled or not saved.
-bool DeleteTexture(Workspace& ws, Ui& ui);
+bool DeleteTexture(ObjectDatabase& db, Ui& ui);
 // "Compact KoreaObj.tex" (0), "Check KoreaObj.tex" (1), silent compaction (negative). False on failure.
-bool CompactTextureFile(Workspace& ws, Ui& ui, int mode);
+bool CompactTextureFile(ObjectDatabase& db, Ui& ui, int mode);
 // "Bad Textures Check": the number of bad textures, -1 when KoreaObj.tex cannot be read.
-int CheckBadTextures(Workspace& ws, Ui& ui);
+int CheckBadTextures(ObjectDatabase& db, Ui& ui);
 // "Find Unused Textures" (report) and the silent count; -1 when KoreaObj.lod cannot be read.
-int FindUnusedTextures(Workspace& ws, Ui& ui, bool report);
+int FindUnusedTextures(ObjectDatabase& db, Ui& ui, bool report);
 // The LODs listing texture t (report or silent); -1 when KoreaObj.lod cannot be read.
-int FindTextureUsers(Workspace& ws, Ui& ui, int t, bool report);
+int FindTextureUsers(ObjectDatabase& db, Ui& ui, int t, bool report);
 // "Find LOD(s) Using a Texture...": asks the number first; -1 when cancelled.
-int findTextureUsersCommand(Workspace& ws, Ui& ui);
+int findTextureUsersCommand(ObjectDatabase& db, Ui& ui);
 // Texture t as a BMP chosen in a save dialog: S on success, -1 on a size mismatch, -2 when the dialog
 // was cancelled or failed.
-int ExportTexture(Workspace& ws, Ui& ui, int t);
+int ExportTexture(ObjectDatabase& db, Ui& ui, int t);
 // "Export Texture...": asks the number first; -2 when cancelled.
-int exportTextureCommand(Workspace& ws, Ui& ui);
+int exportTextureCommand(ObjectDatabase& db, Ui& ui);
 
 // Text helpers shared by the texture and palette commands.
 std::string textureFileOpenError(const std::filesystem::path& file);

@@ -1,4 +1,4 @@
-#include "shell/ParentUsers.h"
+#include "database/ParentUsers.h"
 #include "support/SampleDb.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "database/SampleTextures.h"
 #include "database/TextureBitmap.h"
 #include "database/TextureStore.h"
-#include "shell/Workspace.h"
+#include "session/Workspace.h"
 
 #include <gtest/gtest.h>
 

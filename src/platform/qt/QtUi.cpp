@@ -1,8 +1,8 @@
 #include "platform/qt/QtUi.h"
 
-#include "shell/ui/GetDataDlg.h"
-#include "shell/ui/GetLodNumberDlg.h"
-#include "shell/ui/ProgressBarDlg.h"
+#include "platform/qt/GetDataDlg.h"
+#include "platform/qt/GetLodNumberDlg.h"
+#include "platform/qt/ProgressBarDlg.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/SettingsStore.h"
 #include "platform/qt/QtUi.h"
-#include "shell/Workspace.h"
+#include "session/Workspace.h"
 #include "shell/ui/MainWindow.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "shell/ui/FrontEndDlg.h"
 
+#include "session/Workspace.h"
 #include "shell/Commands.h"
 #include "shell/MenuTable.h"
-#include "shell/Workspace.h"
 #include "shell/ui/ShellHost.h"
 
 #include <QButtonGroup>
@@ -365,7 +365,7 @@ void FrontEndDlg::onSlot(int slot) {
         host_.ui().beep(Beep::Default);
         return;
     }
-    host_.state().currentParent = *parent;
+    host_.state().browserParent = *parent;
     host_.state().currentSlot = slot;
     host_.command(cmd::OpenParentView);
 }

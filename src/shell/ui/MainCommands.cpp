@@ -4,9 +4,9 @@
 #include "database/LodStore.h"
 #include "database/Palettes.h"
 #include "database/TextureStore.h"
+#include "session/Workspace.h"
 #include "shell/Commands.h"
 #include "shell/LodDataFields.h"
-#include "shell/Workspace.h"
 #include "shell/ui/HelpDialogs.h"
 
 namespace ns {
@@ -55,7 +55,7 @@ bool MainWindow::runCommand(int id, int param) {
     case cmd::OpenModelFile: {
         if (!savePrompt(ws_, ui_)) return false;
         bool ok = openModelFile(ws_, ui_);
-        if (ok) state_.currentParent = -1;
+        if (ok) state_.browserParent = -1;
         afterModelChange(ok);
         return ok;
     }
@@ -80,7 +80,7 @@ bool MainWindow::runCommand(int id, int param) {
     case cmd::ReplaceModel: {
         if (!needsModel()) return false;
         bool ok = replaceModel(ws_, ui_);
-        afterModelChange(!ws_.model.empty() && ws_.model.currentLod < 0);
+        afterModelChange(!ws_.doc.model.empty() && !ws_.doc.source.inKoreaObj());
         return ok;
     }
     case cmd::AppendModel:
@@ -88,11 +88,11 @@ bool MainWindow::runCommand(int id, int param) {
         refreshLodData();
         return true;
     case cmd::DeleteAppendedModel:
-        deleteAppendedLod(ws_, ui_);
+        deleteAppendedLod(ws_.hdr, ui_);
         refreshLodData();
         return true;
     case cmd::SetMaxNodes:
-        return setMaxNodes(ws_.hdr, koreaObjLodPath(ws_), ui_);
+        return setMaxNodes(ws_.hdr, koreaObjLodPath(ws_.settings), ui_);
     case cmd::AppendParent:
         appendParentRecord(ws_.hdr, ui_);
         refreshLodData();
@@ -155,7 +155,7 @@ bool MainWindow::runCommand(int id, int param) {
         return true;
     case cmd::ViewerByLod: {
         ViewerLauncher launcher = viewerLauncher();
-        return viewerByLodNumber(launcher, ws_.model.currentLod, static_cast<int>(ws_.hdr.lodCount));
+        return viewerByLodNumber(launcher, ws_.doc.source.currentLod, static_cast<int>(ws_.hdr.lodCount));
     }
     case cmd::ViewerByFile: {
         ViewerLauncher launcher = viewerLauncher();

@@ -1,10 +1,9 @@
 #include "shell/ui/MainWindow.h"
 
-#include "database/LodStore.h"
 #include "platform/FileSystem.h"
+#include "session/Workspace.h"
 #include "shell/Commands.h"
 #include "shell/ViewRules.h"
-#include "shell/Workspace.h"
 #include "shell/ui/FrontEndDlg.h"
 #include "shell/ui/GoToDialogBox.h"
 #include "shell/ui/HelpDialogs.h"
@@ -170,8 +169,8 @@ void MainWindow::switchViews() {
     if (current == lodData_ && lodData_) lodData_->refresh();
     TitleContext title;
     title.objectsFolder = ws_.settings.objectsFolder;
-    title.currentLod = ws_.model.currentLod;
-    title.externalPath = ws_.model.externalPath;
+    title.currentLod = ws_.doc.source.currentLod;
+    title.externalPath = ws_.doc.source.externalPath;
     setWindowTitle(q(viewTitle(state_.currentView, title)));
     GroupStates groups = viewGroupStates(state_.currentView);
     if (groups.modelFile) command(cmd::ModelFileGroup, *groups.modelFile ? 0 : 2);
@@ -220,13 +219,13 @@ void MainWindow::afterModelChange(bool loaded) {
         return;
     }
     // A failed load has released the model; a view of it would show nothing.
-    if (ws_.model.empty() && state_.currentView == ViewLodData) switchTo(ViewParentSelection);
+    if (ws_.doc.model.empty() && state_.currentView == ViewLodData) switchTo(ViewParentSelection);
 }
 
 bool MainWindow::loadLod(int n) {
     if (!savePrompt(ws_, ui_)) return false;
-    state_.currentParent = -1; // the load finds the parent that uses the LOD anew
-    bool ok = loadLodByNumber(ws_, n, state_.currentParent, ui_);
+    state_.browserParent = -1; // the load finds the parent that uses the LOD anew
+    bool ok = loadLodByNumber(ws_, n, state_.browserParent, ui_);
     afterModelChange(ok);
     return ok;
 }
@@ -238,7 +237,7 @@ void MainWindow::goTo() {
 }
 
 bool MainWindow::needsModel() {
-    if (!ws_.model.empty()) return true;
+    if (!ws_.doc.model.empty()) return true;
     ui_.message("No LOD is loaded.", "Nodesmith", Icon::Warning);
     return false;
 }
@@ -249,7 +248,7 @@ void MainWindow::newModelCommand() {
     if (!savePrompt(ws_, ui_)) return;
     auto [vectors, normals, textures] = *dialog.numbers();
     bool ok = newModel(ws_, ui_, vectors, normals, textures);
-    if (ok) state_.currentParent = -1;
+    if (ok) state_.browserParent = -1;
     afterModelChange(ok);
 }
 
@@ -266,7 +265,7 @@ void MainWindow::exitEditor() {
     frontEnd_ = nullptr;
     std::error_code ec;
     if (!ws_.settings.tempLodPath.empty()) std::filesystem::remove(ws_.settings.tempLodPath, ec);
-    releaseModel(ws_.model);
+    releaseModel(ws_.doc.model);
     exited_ = true;
     close();
 }

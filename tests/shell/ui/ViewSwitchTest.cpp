@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
 
-#include "shell/Workspace.h"
+#include "session/Workspace.h"
 #include "shell/ui/GoToDialogBox.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +83,7 @@ TEST(LodDataView, AFailedLoadGoesBackToTheBrowser) {
     writeBytes(file, {1, 0, 0, 0, 2, 0, 0, 0, 9, 9, 9});
     f.ui.file(file.string());
     f.window->command(cmd::OpenModelFile);
-    EXPECT_TRUE(f.db.ws.model.empty());
+    EXPECT_TRUE(f.db.ws.doc.model.empty());
     EXPECT_EQ(f.view(), ViewParentSelection);
     EXPECT_EQ(f.title(), "LOD Parent Selection");
     EXPECT_TRUE(f.window->isVisible());
@@ -147,7 +147,7 @@ TEST(Exit, AsksToSaveAChangedModelAndRemovesTheWorkingFile) {
     f.window->command(cmd::SelectModel);
     std::filesystem::path temp = f.db.ws.settings.tempLodPath;
     ASSERT_TRUE(std::filesystem::exists(temp));
-    f.db.ws.model.changed = true;
+    f.db.ws.doc.changed = true;
 
     f.ui.answer(Answer::Cancel);
     f.window->command(cmd::Exit);
@@ -160,7 +160,7 @@ TEST(Exit, AsksToSaveAChangedModelAndRemovesTheWorkingFile) {
     EXPECT_TRUE(f.window->exited());
     EXPECT_FALSE(f.window->isVisible());
     EXPECT_FALSE(std::filesystem::exists(temp));
-    EXPECT_TRUE(f.db.ws.model.empty());
+    EXPECT_TRUE(f.db.ws.doc.model.empty());
     f.ui.expectAllUsed();
 }
 
@@ -169,7 +169,7 @@ TEST(Exit, CloseBoxAsksNothingAndLeavesTheWorkingFile) {
     f.window->start(f.header());
     f.ui.lodNumbers.push_back(1);
     f.window->command(cmd::SelectModel);
-    f.db.ws.model.changed = true;
+    f.db.ws.doc.changed = true;
     f.window->close();
     EXPECT_FALSE(f.window->isVisible());
     EXPECT_TRUE(f.ui.ofKind(UiCall::Kind::Ask).empty());

@@ -1,7 +1,7 @@
 #pragma once
 // "Select LOD" (a LOD number up to the last one; Cancel gives -1). The same dialog serves
 // "Shader Filter Angle" (FilterAngleDlg), which edits the shading filter angle.
-#include "shell/ui/NumberEntryDlg.h"
+#include "platform/qt/NumberEntryDlg.h"
 
 class QFormLayout;
 

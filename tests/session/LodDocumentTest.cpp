@@ -29,15 +29,15 @@ struct ModelDb {
     void load(int n) {
         ScriptedUi ui;
         ASSERT_TRUE(loadLodByNumber(ws, n, -1, ui));
-        ASSERT_FALSE(ws.model.empty());
+        ASSERT_FALSE(ws.doc.model.empty());
     }
 
     // Eight more vectors and one more texture: the image grows by exactly 100 bytes.
     void growBy100() {
         for (int i = 0; i < 8; ++i)
-            ws.model.nodes[0].vectors.push_back({float(i), 1, 2});
-        ws.model.nodes[0].textures.push_back(3);
-        ws.model.changed = true;
+            ws.doc.model.nodes[0].vectors.push_back({float(i), 1, 2});
+        ws.doc.model.nodes[0].textures.push_back(3);
+        ws.doc.changed = true;
     }
 
     std::vector<std::vector<uint8_t>> allImages() {
@@ -84,7 +84,7 @@ TEST_F(LodStoreModel, GrownSaveMovesTheFollowingLodsAndFixesTheirOffsets) {
             asked[0].text,
             "The length of the replacement LOD is greater than the original.\nDo you wish to continue?");
         EXPECT_EQ(asked[0].title, "LOD Lengths Different");
-        EXPECT_FALSE(ws.model.changed);
+        EXPECT_FALSE(ws.doc.changed);
 
         HdrFile saved;
         ASSERT_EQ(saved.loadFile(db.hdrFile()), HdrOk);
@@ -129,7 +129,7 @@ TEST_F(LodStoreModel, LastLodGrowsInPlaceAndSmallerImagesLeaveUnusedBytes) {
         EXPECT_EQ(db.imageOf(k), before[std::size_t(k)]);
 
     load(2);
-    ws.model.nodes[0].vectors.resize(ws.model.nodes[0].vectors.size() - 2);
+    ws.doc.model.nodes[0].vectors.resize(ws.doc.model.nodes[0].vectors.size() - 2);
     ScriptedUi smaller; // no question for a shorter image
     ASSERT_TRUE(saveModel(ws, smaller));
     EXPECT_EQ(db.imageOf(2), tempLod());
@@ -148,7 +148,7 @@ TEST_F(LodStoreModel, DecliningTheLongerImageChangesNothing) {
     ScriptedUi ui;
     ui.answer(Answer::No);
     EXPECT_FALSE(saveModel(ws, ui));
-    EXPECT_TRUE(ws.model.changed);
+    EXPECT_TRUE(ws.doc.changed);
     EXPECT_EQ(folderFingerprint(db.objects), fingerprint);
 }
 
@@ -239,7 +239,7 @@ TEST_F(LodStoreModel, AHeaderThatCannotBeWrittenStopsAMoveBeforeKoreaObjLodChang
         EXPECT_EQ(ws.hdr.lods[k].fileOffset, dir[k].fileOffset) << k;
         EXPECT_EQ(ws.hdr.lods[k].byteSize, dir[k].byteSize) << k;
     }
-    EXPECT_TRUE(ws.model.changed);
+    EXPECT_TRUE(ws.doc.changed);
 }
 
 TEST_F(LodStoreModel, ALodEmptiedByCompactionIsSavedAtTheEnd) {
@@ -274,9 +274,9 @@ TEST_F(LodStoreModel, SaveAsMovesTheModelToItsNewFile) {
     EXPECT_EQ(request.filters, (std::vector<std::pair<std::string, std::string>>{{"LOD File", "*.lod"}}));
     auto file = db.start / "copy.lod";
     EXPECT_EQ(readBytes(file), tempLod());
-    EXPECT_EQ(ws.model.currentLod, -1);
-    EXPECT_EQ(ws.model.externalPath, file.string());
-    EXPECT_EQ(ws.model.currentParent, -1);
+    EXPECT_EQ(ws.doc.source.currentLod, -1);
+    EXPECT_EQ(ws.doc.source.externalPath, file.string());
+    EXPECT_EQ(ws.doc.currentParent, -1);
     // The dialog's starting folder is kept, not the chosen one.
     EXPECT_EQ(db.store.read("Paths", "Objects").value_or(""), db.ws.settings.startFolder);
 
@@ -304,7 +304,7 @@ TEST_F(LodStoreModel, NoModelIsWrittenOverTheDatabaseFiles) {
         saveAs.lastMessage().text,
         "KoreaObj.lod is a file of the object database; a single model cannot be saved over it.\nChoose "
         "another file name.");
-    EXPECT_EQ(ws.model.currentLod, 4);
+    EXPECT_EQ(ws.doc.source.currentLod, 4);
 
     ScriptedUi fresh;
     fresh.file(db.hdrFile().string());
@@ -342,27 +342,27 @@ TEST_F(LodStoreModel, LoadByNumberSetsParentExtentAndNumbering) {
     ScriptedUi ui;
     ASSERT_TRUE(loadLodByNumber(ws, 1, -1, ui));
     EXPECT_TRUE(ui.calls.empty());
-    EXPECT_EQ(ws.model.currentParent, 1); // parent 0 names LOD 0 only
-    EXPECT_EQ(ws.model.viewExtent, 123.5f);
-    EXPECT_EQ(ws.lodStore.parentClass, "N/A"); // no class uses parent 1
-    EXPECT_EQ(ws.lodStore.numbering.dofCount, 7);
-    EXPECT_EQ(ws.lodStore.numbering.switchCount, 9);
-    EXPECT_EQ(ws.lodStore.lastLoaded, 1);
+    EXPECT_EQ(ws.doc.currentParent, 1); // parent 0 names LOD 0 only
+    EXPECT_EQ(ws.doc.model.viewExtent, 123.5f);
+    EXPECT_EQ(ws.doc.parentClass, "N/A"); // no class uses parent 1
+    EXPECT_EQ(ws.numbering.dofCount, 7);
+    EXPECT_EQ(ws.numbering.switchCount, 9);
+    EXPECT_EQ(ws.doc.lastLoaded, 1);
     EXPECT_EQ(tempLod(), image);
 
     // Browser's current parent wins; its class has a name.
     ASSERT_TRUE(loadLodByNumber(ws, 2, 0, ui));
-    EXPECT_EQ(ws.model.currentParent, 0);
-    EXPECT_EQ(ws.lodStore.parentClass, "vcd 0");
-    EXPECT_EQ(ws.lodStore.numbering.dofCount, 0);
+    EXPECT_EQ(ws.doc.currentParent, 0);
+    EXPECT_EQ(ws.doc.parentClass, "vcd 0");
+    EXPECT_EQ(ws.numbering.dofCount, 0);
 
     // Without a parent, the model's own numbers count (above 30 ignored), 0..31 and 0..25 are marked.
     ws.hdr.parentCount = 1;
     ws.hdr.parentData[0].lods[0].reference = LodRef::fromLodNumber(0);
     ASSERT_TRUE(loadLodByNumber(ws, 1, -1, ui));
-    EXPECT_EQ(ws.model.currentParent, -1);
-    EXPECT_EQ(ws.model.viewExtent, 20.0f);
-    const LodNumbering& num = ws.lodStore.numbering;
+    EXPECT_EQ(ws.doc.currentParent, -1);
+    EXPECT_EQ(ws.doc.model.viewExtent, 20.0f);
+    const LodNumbering& num = ws.numbering;
     EXPECT_EQ(num.dofCount, 4);
     EXPECT_EQ(num.switchCount, 26);
     for (int d = 0; d < kMarkedDofNumbers; ++d)
@@ -372,10 +372,10 @@ TEST_F(LodStoreModel, LoadByNumberSetsParentExtentAndNumbering) {
             << s;
 
     // The LOD already loaded is not loaded again.
-    ws.model.changed = true;
+    ws.doc.changed = true;
     std::filesystem::remove(ws.settings.tempLodPath);
     ASSERT_TRUE(loadLodByNumber(ws, 1, -1, ui));
-    EXPECT_TRUE(ws.model.changed);
+    EXPECT_TRUE(ws.doc.changed);
     EXPECT_FALSE(std::filesystem::exists(ws.settings.tempLodPath));
     EXPECT_TRUE(ui.calls.empty());
 }
@@ -396,7 +396,7 @@ TEST_F(LodStoreModel, LoadFailuresLeaveNoModelAndChangeNoFile) {
         EXPECT_FALSE(loadLodByNumber(ws, c.lod, -1, ui));
         EXPECT_EQ(ui.lastMessage().text.rfind(c.text, 0), 0u) << ui.lastMessage().text;
         EXPECT_EQ(ui.lastMessage().title, c.title);
-        EXPECT_TRUE(ws.model.empty());
+        EXPECT_TRUE(ws.doc.model.empty());
         EXPECT_EQ(folderFingerprint(db.objects), fingerprint);
     }
     std::filesystem::remove(db.lodFile());
@@ -428,10 +428,10 @@ TEST_F(LodStoreModel, OpenModelFile) {
     ScriptedUi open;
     open.file(file.string());
     ASSERT_TRUE(openModelFile(ws, open));
-    EXPECT_EQ(ws.model.currentLod, -1);
-    EXPECT_EQ(ws.model.externalPath, file.string());
-    EXPECT_EQ(ws.model.lodSize, image.size());
-    EXPECT_EQ(ws.model.nodes[0].vectors.size(), 5u);
+    EXPECT_EQ(ws.doc.source.currentLod, -1);
+    EXPECT_EQ(ws.doc.source.externalPath, file.string());
+    EXPECT_EQ(ws.doc.source.lodSize, image.size());
+    EXPECT_EQ(ws.doc.model.nodes[0].vectors.size(), 5u);
     EXPECT_EQ(tempLod(), image);
     EXPECT_EQ(db.store.read("Paths", "Objects").value_or(""), sub.string() + "/");
 
@@ -467,11 +467,11 @@ TEST_F(LodStoreModel, NewModelWritesAnEmptyRoot) {
         head.push_back(r.i32());
     EXPECT_EQ(head, (std::vector<int32_t>{1, 2, 0x465168, -1, 48, 10, 0, -1, 168, 10, -1, 288, 1, -1}));
     EXPECT_TRUE(std::all_of(bytes.begin() + 56, bytes.end(), [](uint8_t b) { return b == 0; }));
-    EXPECT_EQ(ws.model.currentLod, -1);
-    EXPECT_EQ(ws.model.externalPath, (db.start / "fresh.lod").string());
-    EXPECT_EQ(ws.model.lodSize, bytes.size());
-    EXPECT_EQ(ws.model.viewExtent, 20.0f);
-    EXPECT_EQ(ws.model.nodes[0].normals.size(), 10u);
+    EXPECT_EQ(ws.doc.source.currentLod, -1);
+    EXPECT_EQ(ws.doc.source.externalPath, (db.start / "fresh.lod").string());
+    EXPECT_EQ(ws.doc.source.lodSize, bytes.size());
+    EXPECT_EQ(ws.doc.model.viewExtent, 20.0f);
+    EXPECT_EQ(ws.doc.model.nodes[0].normals.size(), 10u);
 }
 
 TEST_F(LodStoreModel, ReplacePutsTheFileInPlaceOfTheLoadedLod) {
@@ -491,7 +491,7 @@ TEST_F(LodStoreModel, ReplacePutsTheFileInPlaceOfTheLoadedLod) {
             ui.ofKind(UiCall::Kind::Ask).at(0).text,
             "The length of the replacement LOD is less than or equal to the original.\nThis LOD will replace "
             "the original without changing the length of KoreaObj.lod .\nDo you wish to continue?");
-        EXPECT_FALSE(ws.model.replaceMode);
+        EXPECT_EQ(ws.doc.source.currentLod, 4); // declined: the document still belongs to LOD 4
         EXPECT_EQ(folderFingerprint(db.objects), fingerprint);
     }
     ScriptedUi ui;
@@ -508,9 +508,9 @@ TEST_F(LodStoreModel, ReplacePutsTheFileInPlaceOfTheLoadedLod) {
         if (k != 4) {
             EXPECT_EQ(db.imageOf(k), before[std::size_t(k)]) << k;
         }
-    EXPECT_EQ(ws.model.currentLod, -1);
-    EXPECT_EQ(ws.model.externalPath, bigger.string());
-    EXPECT_FALSE(ws.model.replaceMode);
+    EXPECT_EQ(ws.doc.source.currentLod, -1);
+    EXPECT_EQ(ws.doc.source.externalPath, bigger.string());
+    EXPECT_EQ(ws.doc.source.lodSize, readBytes(bigger).size());
     expectOnlyGameFiles();
 }
 
@@ -519,7 +519,7 @@ TEST_F(LodStoreModel, SavePromptAndWorkingFileUpdate) {
     load(6);
     auto fingerprint = folderFingerprint(db.objects);
     ScriptedUi update;
-    ws.model.nodes[0].vectors.pop_back();
+    ws.doc.model.nodes[0].vectors.pop_back();
     ASSERT_TRUE(updateWorkingFile(ws, update));
     EXPECT_EQ(tempLod().size(), db.ws.hdr.lods[6].byteSize - 12);
     EXPECT_EQ(folderFingerprint(db.objects), fingerprint);
@@ -530,7 +530,7 @@ TEST_F(LodStoreModel, SavePromptAndWorkingFileUpdate) {
     };
     for (Case c : {Case{Answer::Cancel, false, true, false}, Case{Answer::No, true, false, false},
                    Case{Answer::Yes, true, false, true}}) {
-        ws.model.changed = true;
+        ws.doc.changed = true;
         auto lodBefore = db.imageOf(6);
         ScriptedUi ui;
         ui.answer(c.answer);
@@ -539,7 +539,7 @@ TEST_F(LodStoreModel, SavePromptAndWorkingFileUpdate) {
                   "Changes have been made to the current LOD.\n  Do you want to save the changes?");
         EXPECT_EQ(ui.ofKind(UiCall::Kind::Ask).at(0).title, "Save LOD?");
         EXPECT_EQ(ui.ofKind(UiCall::Kind::Ask).at(0).buttons, Buttons::YesNoCancel);
-        EXPECT_EQ(ws.model.changed, c.stillChanged);
+        EXPECT_EQ(ws.doc.changed, c.stillChanged);
         EXPECT_EQ(db.imageOf(6) != lodBefore, c.saved);
     }
     ScriptedUi none; // nothing changed: nothing asked

@@ -1,9 +1,9 @@
 // The sample database opens: every LOD loads through the store with its parent, every class has its name.
 #include "database/ClassTable.h"
 #include "database/LodStore.h"
+#include "session/Workspace.h"
 #include "shell/SampleDatabase.h"
 #include "shell/SampleLods.h"
-#include "shell/Workspace.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
 
@@ -42,15 +42,15 @@ TEST(LodStoreSample, ModelsAndClassesOpen) {
     for (Expect e : {Expect{0, -1, 0, 0}, Expect{1, 2, 0, 0}, Expect{2, 3, 1, 0}, Expect{3, 4, 0, 1}}) {
         SCOPED_TRACE(e.lod);
         ASSERT_TRUE(loadLodByNumber(ws, e.lod, -1, ui));
-        EXPECT_EQ(ws.model.currentParent, e.parent);
-        EXPECT_EQ(ws.lodStore.numbering.dofCount, e.dofs);
-        EXPECT_EQ(ws.lodStore.numbering.switchCount, e.switches);
-        EXPECT_EQ(ws.lodStore.numbering.dofMarks[0], e.dofs == 1);
-        EXPECT_EQ(ws.lodStore.numbering.switchMarks[0], e.switches == 1);
+        EXPECT_EQ(ws.doc.currentParent, e.parent);
+        EXPECT_EQ(ws.numbering.dofCount, e.dofs);
+        EXPECT_EQ(ws.numbering.switchCount, e.switches);
+        EXPECT_EQ(ws.numbering.dofMarks[0], e.dofs == 1);
+        EXPECT_EQ(ws.numbering.switchMarks[0], e.switches == 1);
     }
-    EXPECT_EQ(ws.lodStore.parentClass, "Sample Battalion");
+    EXPECT_EQ(ws.doc.parentClass, "Sample Battalion");
     bool slot = false;
-    for (const NodeRecord& n : ws.model.nodes)
+    for (const NodeRecord& n : ws.doc.model.nodes)
         slot |= n.kind() == NodeKind::Slot;
     EXPECT_TRUE(slot);
 

@@ -1,4 +1,4 @@
-#include "shell/ui/ProgressBarDlg.h"
+#include "platform/qt/ProgressBarDlg.h"
 
 #include <QApplication>
 #include <QProgressBar>

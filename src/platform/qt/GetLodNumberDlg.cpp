@@ -1,4 +1,4 @@
-#include "shell/ui/GetLodNumberDlg.h"
+#include "platform/qt/GetLodNumberDlg.h"
 
 #include "platform/NumberText.h"
 #include "platform/Ui.h"

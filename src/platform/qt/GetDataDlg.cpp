@@ -1,4 +1,4 @@
-#include "shell/ui/GetDataDlg.h"
+#include "platform/qt/GetDataDlg.h"
 
 #include "platform/NumberText.h"
 

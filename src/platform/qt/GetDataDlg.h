@@ -1,7 +1,7 @@
 #pragma once
 // "Enter Data": one label and one edit whose mode sets both; Cancel gives -99.
 #include "platform/Ui.h"
-#include "shell/ui/NumberEntryDlg.h"
+#include "platform/qt/NumberEntryDlg.h"
 
 namespace ns {
 

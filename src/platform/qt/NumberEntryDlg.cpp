@@ -1,4 +1,4 @@
-#include "shell/ui/NumberEntryDlg.h"
+#include "platform/qt/NumberEntryDlg.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
