@@ -1,5 +1,5 @@
 #include "cli/Command.h"
-#include "cli/HeaderOpen.h"
+#include "cli/Database.h"
 
 #include <cstdio>
 #include <memory>
@@ -9,12 +9,13 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 2) return usageError(registry().at("header-resave"));
-    auto hdr = std::make_unique<HdrFile>();
-    HdrStatus status;
-    if (!loadHeaderReporting(args.positional[0], *hdr, ui, status)) return kExitFailed;
-    hdr->path = args.positional[1];
-    if (!hdr->save(ui)) return kExitFailed;
-    return status == HdrOk ? kExitOk : kExitFailed;
+    Database db;
+    Result<HdrStatus> status = openDatabase(args.positional[0], *db.ws, ui);
+    if (!status) return kExitFailed;
+    HdrFile& hdr = db.ws->hdr;
+    hdr.path = args.positional[1];
+    if (!hdr.save(ui)) return kExitFailed;
+    return *status == HdrOk ? kExitOk : kExitFailed;
 }
 
 Register reg({"header-resave",

@@ -1,5 +1,5 @@
 #include "cli/Command.h"
-#include "cli/HeaderOpen.h"
+#include "cli/Database.h"
 #include "platform/FileSystem.h"
 
 #include <cstdio>
@@ -12,12 +12,12 @@ namespace {
 int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("info");
     if (args.positional.size() != 1) return usageError(self);
-    std::filesystem::path folder = args.positional[0];
-    std::filesystem::path file =
-        std::filesystem::is_directory(folder) ? findGameFile(folder, "KoreaObj.hdr") : folder;
-    auto hdr = std::make_unique<HdrFile>();
-    HdrStatus status;
-    if (!loadHeaderReporting(file, *hdr, ui, status)) return kExitFailed;
+    Database db;
+    Result<HdrStatus> opened = openDatabase(args.positional[0], *db.ws, ui);
+    if (!opened) return kExitFailed;
+    const HdrStatus status = *opened;
+    const HdrFile* hdr = &db.ws->hdr;
+    const std::filesystem::path& file = hdr->path;
     // Parent records are read unless their count itself overran; a load that stopped earlier left the
     // count 0.
     uint32_t parentsShown = status == HdrParentOverrun ? 0 : std::min(hdr->parentCount, kMaxParents);

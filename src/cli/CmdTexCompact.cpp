@@ -1,4 +1,4 @@
-#include "cli/CmdTexDatabase.h"
+#include "cli/Database.h"
 #include "database/TextureStore.h"
 
 namespace ns::cli {
@@ -6,9 +6,10 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("tex-compact"));
-    return withTexDatabase(args.positional[0], ui, [&](Workspace& ws) {
-        int mode = args.has("--check") ? kCompactCheckOnly : kCompactWithMessages;
-        return CompactTextureFile(ws, ui, mode) ? kExitOk : kExitFailed;
+    return withDatabase(args.positional[0], ui, [&](Workspace& ws) {
+        TextureCompaction mode =
+            args.has("--check") ? TextureCompaction::CheckOnly : TextureCompaction::Compact;
+        return compactTextureFile(ws, ui, mode) ? kExitOk : kExitFailed;
     });
 }
 

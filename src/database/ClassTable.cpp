@@ -92,7 +92,7 @@ ClassDataLayout classDataLayout(int fileType) {
     }
 }
 
-ClassLoadResult LoadClassTable(ClassTable& table, const AppSettings& settings) {
+ClassLoadResult loadClassTable(ClassTable& table, const AppSettings& settings) {
     auto path = settings.gameFile("Falcon4.ct");
     std::vector<uint8_t> bytes;
     if (!readWholeFile(path, bytes)) return {ClassTableMissing, path.string(), -1};
@@ -135,13 +135,13 @@ std::string classLoadErrorText(const ClassLoadResult& result) {
 }
 
 bool loadClassTableReporting(ClassTable& table, const AppSettings& settings, Ui& ui) {
-    ClassLoadResult result = LoadClassTable(table, settings);
+    ClassLoadResult result = loadClassTable(table, settings);
     if (result) return true;
     ui.message(classLoadErrorText(result), "Class Table Error", Icon::Error);
     return false;
 }
 
-int SaveClassTable(const ClassTable& table, const AppSettings& settings) {
+int saveClassTable(const ClassTable& table, const AppSettings& settings) {
     if (table.entries.empty()) return 1;
     auto path = settings.gameFile("Falcon4.ct");
     BinaryFile f(path, BinaryFile::Mode::Update);
@@ -164,7 +164,7 @@ int SaveClassTable(const ClassTable& table, const AppSettings& settings) {
     return f.close() ? 0 : kClassSaveFailed;
 }
 
-bool WriteClassParents(const ClassTable& table, const AppSettings& settings, int ctNumber) {
+bool writeClassParents(const ClassTable& table, const AppSettings& settings, int ctNumber) {
     if (ctNumber < 0 || ctNumber >= table.count()) return false;
     BinaryFile f(settings.gameFile("Falcon4.ct"), BinaryFile::Mode::Update);
     if (!f.isOpen() || f.size() < recordStart(ctNumber + 1, kClassRecordSize)) return false;

@@ -1,4 +1,5 @@
 #include "database/HdrCommands.h"
+#include "database/DialogTexts.h"
 
 #include "platform/FileSystem.h"
 #include "platform/TextFormat.h"
@@ -88,7 +89,7 @@ bool setMaxNodes(HdrFile& hdr, const std::filesystem::path& lodFile, Ui& ui) {
                "HDR Max Nodes", Icon::Information, Buttons::YesNo);
     uint32_t before = hdr.maxNodes;
     if (a == Answer::Yes) {
-        int n = ui.getNumber({NumberMode::MaxNodes, std::to_string(hdr.maxNodes)});
+        int n = ui.getNumber(numberRequest(NumberMode::MaxNodes, std::to_string(hdr.maxNodes)));
         if (n == kNumberCancelled) return false;
         if (n > 0 && static_cast<uint32_t>(n) > hdr.maxNodes) hdr.maxNodes = static_cast<uint32_t>(n);
     }

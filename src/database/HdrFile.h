@@ -122,12 +122,13 @@ struct HdrFile {
     // Reads the header laid out by its counts; what was read before an overrun is kept.
     HdrStatus load(const std::vector<uint8_t>& bytes);
     HdrStatus loadFile(const std::filesystem::path& file, bool* opened = nullptr);
-    // Clamps counts (stored back), raises maxNodes to its floor and writes -1 references as 0.
-    std::vector<uint8_t> save();
+    // The file's bytes. Clamps counts (stored back), raises maxNodes to its floor and writes -1
+    // references as 0.
+    std::vector<uint8_t> serialize();
     // Writes the whole header beside the file and renames it over it; false when that failed.
-    bool saveFile(const std::filesystem::path& file);
-    // Saves to `path`. When that fails the tables are read back from the file, which stayed as it was,
-    // and the failure is reported.
+    bool writeFile(const std::filesystem::path& file);
+    // The save of every header command: writes to `path`. When that fails the tables are read back from
+    // the file, which stayed as it was, and the failure is reported.
     bool save(Ui& ui);
 };
 

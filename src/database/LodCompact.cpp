@@ -1,3 +1,4 @@
+#include "database/DialogTexts.h"
 #include "database/LodStore.h"
 
 #include "database/LodStoreDetail.h"
@@ -67,7 +68,7 @@ bool compact(ObjectDatabase& db, Ui& ui, const std::vector<bool>& used) {
         return false;
     };
     {
-        auto bar = ui.progress(0);
+        auto bar = ui.progress(progressCaption(ProgressKind::RebuildLod));
         if (bar) bar->setRange(0, static_cast<int>(used.size()));
         BinaryFile in(lodPath, BinaryFile::Mode::Read);
         BinaryFile out(packedPath, BinaryFile::Mode::Create);
@@ -102,7 +103,7 @@ bool compact(ObjectDatabase& db, Ui& ui, const std::vector<bool>& used) {
         if (runLength != 0 && !flush()) return fail("KoreaObj.lod could not be read completely.");
         if (!out.close()) return fail(packedPath.string() + " could not be written.");
     }
-    if (!writeBeside(hdr.path, hdr.save()))
+    if (!writeBeside(hdr.path, hdr.serialize()))
         return fail(besidePath(hdr.path).string() + " could not be written.");
     if (!replaceWith(packedPath, lodPath)) return fail(lodPath.string() + " could not be replaced.");
     if (!replaceWith(besidePath(hdr.path), hdr.path)) {
@@ -122,7 +123,7 @@ bool checkKoreaObjLod(ObjectDatabase& db, Ui& ui, LodCheckMode mode, LodCheckRep
     LodCheckReport report;
     std::optional<std::vector<int>> uses;
     {
-        auto bar = ui.progress(4);
+        auto bar = ui.progress(progressCaption(ProgressKind::OrphanedParents));
         uses = parentUseCounts(db.settings, std::min(hdr.parentCount, kMaxParents), bar.get());
     }
     if (!uses) {

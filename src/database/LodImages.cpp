@@ -174,7 +174,9 @@ uint64_t appendPosition(const HdrFile& hdr, uint64_t size, uint64_t fileSize) {
     return overlaps ? std::max(furthest, at) : at;
 }
 
-AppendResult appendImage(ObjectDatabase& db, Ui& ui, AppendMode mode, const std::filesystem::path& file) {
+} // namespace
+
+AppendResult appendLodFile(ObjectDatabase& db, const std::filesystem::path& file, AppendMode mode, Ui& ui) {
     AppendResult result;
     result.path = file.string();
     std::vector<uint8_t> image;
@@ -243,8 +245,6 @@ AppendResult appendImage(ObjectDatabase& db, Ui& ui, AppendMode mode, const std:
     return result;
 }
 
-} // namespace
-
 AppendResult appendLod(ObjectDatabase& db, Ui& ui, AppendMode mode, const std::string& installName) {
     std::filesystem::path file;
     if (mode == AppendMode::Install) {
@@ -260,7 +260,7 @@ AppendResult appendLod(ObjectDatabase& db, Ui& ui, AppendMode mode, const std::s
         if (!choice.ok) return {};
         file = choice.path();
     }
-    return appendImage(db, ui, mode, file);
+    return appendLodFile(db, file, mode, ui);
 }
 
 bool deleteAppendedLod(HdrFile& hdr, Ui& ui) {

@@ -1,3 +1,4 @@
+#include "database/DialogTexts.h"
 #include "database/LodStore.h"
 
 #include "database/LodStoreDetail.h"
@@ -75,7 +76,7 @@ bool moveFollowing(ObjectDatabase& db, Ui& ui, uint32_t n, const std::vector<uin
     auto lodPath = koreaObjLodPath(db.settings);
     std::filesystem::path scratch = lodPath;
     scratch += ".move";
-    auto bar = ui.progress(0);
+    auto bar = ui.progress(progressCaption(ProgressKind::RebuildLod));
     if (bar) bar->setRange(0, 100);
     lodstore::CopyProgress progress(bar.get(), plan.spanEnd - plan.moveFrom);
     uint64_t tail = lod.size() - plan.moveFrom;
@@ -107,7 +108,7 @@ bool moveFollowing(ObjectDatabase& db, Ui& ui, uint32_t n, const std::vector<uin
         std::error_code ec;
         std::filesystem::remove(besidePath(hdr.path), ec);
     };
-    if (!writeBeside(hdr.path, hdr.save())) {
+    if (!writeBeside(hdr.path, hdr.serialize())) {
         restore();
         std::error_code ec;
         std::filesystem::remove(scratch, ec);

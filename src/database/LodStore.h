@@ -47,8 +47,11 @@ struct AppendResult {
     int64_t nodeCount = 0;
     std::string path; // the file appended
 };
-// Adds a raw LOD image at the end of KoreaObj.lod with a new directory entry. Install mode takes the
-// file name inside Paths\F4P Files; only interactive mode saves the header itself.
+// Adds the raw LOD image of a file at the end of KoreaObj.lod with a new directory entry; interactive
+// mode asks first. Only interactive mode saves the header itself.
+AppendResult appendLodFile(ObjectDatabase& db, const std::filesystem::path& file, AppendMode mode, Ui& ui);
+// "&Append Model..." and the wizard's and install dialog's forms: asks for the file (install mode takes
+// installName inside Paths\F4P Files), then appendLodFile().
 AppendResult appendLod(ObjectDatabase& db, Ui& ui, AppendMode mode, const std::string& installName = {});
 // Drops the last directory entry after asking; its bytes stay in KoreaObj.lod.
 bool deleteAppendedLod(HdrFile& hdr, Ui& ui);

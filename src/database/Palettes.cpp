@@ -1,4 +1,5 @@
 #include "database/Palettes.h"
+#include "database/DialogTexts.h"
 
 #include "database/BitmapImport.h"
 #include "database/TextureStore.h"
@@ -31,10 +32,10 @@ PaletteUsage paletteUsage(const HdrFile& hdr) {
     return u;
 }
 
-bool AddReplacePalette(ObjectDatabase& db, Ui& ui) {
-    HdrFile& hdr = db.hdr;
-    int p = ui.getNumber({NumberMode::Palette, std::to_string(heldPalettes(hdr))});
-    if (p == kNumberCancelled) return false;
+namespace {
+
+// A palette number that may be added or replaced, or false after saying so.
+bool replaceablePalette(int p, Ui& ui) {
     if (p < kStockPalettes) {
         ui.message("You cannot replace the original F4 palettes", "Add/Replace Palette", Icon::Warning);
         return false;
@@ -45,21 +46,22 @@ bool AddReplacePalette(ObjectDatabase& db, Ui& ui) {
                    "Add/Replace Palette", Icon::Warning);
         return false;
     }
-    FileRequest request;
-    request.mode = FileRequest::Mode::Open;
-    request.title = "Open Palette's BMP File";
-    request.presetName = "*.bmp";
-    FileChoice choice = chooseFileReporting(ui, db.store, "Textures", request, workFolder(db.settings));
-    if (!choice.ok) return false;
-    const std::string name = std::filesystem::path(choice.path()).filename().string();
+    return true;
+}
+
+} // namespace
+
+bool addReplacePalette(HdrFile& hdr, int p, const std::filesystem::path& bitmap, Ui& ui) {
+    if (!replaceablePalette(p, ui)) return false;
+    const std::string name = bitmap.filename().string();
     std::vector<uint8_t> bytes;
     // Only a bitmap with a colour table of 256 colours can give a palette.
-    if (!readWholeFile(choice.path(), bytes) || ReadBmpInfo(bytes.data(), bytes.size()).colorCount != 256) {
+    if (!readWholeFile(bitmap, bytes) || readBmpInfo(bytes.data(), bytes.size()).colorCount != 256) {
         ui.message("This file is not a 256 color bitmap", "Bitmap Error with file " + name, Icon::Error);
         return false;
     }
     int matched = kPaletteMatchSilent;
-    if (!LoadBmpWithPalette(hdr, bytes.data(), bytes.size(), p, matched, nullptr, ui)) {
+    if (!loadBmpWithPalette(hdr, bytes.data(), bytes.size(), p, matched, nullptr, ui)) {
         ui.message("Error loading the bitmap.", "Bitmap Error with file " + name, Icon::Error);
         return false;
     }
@@ -69,11 +71,19 @@ bool AddReplacePalette(ObjectDatabase& db, Ui& ui) {
     return true;
 }
 
-bool DeletePalette(ObjectDatabase& db, Ui& ui) {
-    HdrFile& hdr = db.hdr;
+bool addReplacePaletteCommand(ObjectDatabase& db, Ui& ui) {
+    int p = ui.getNumber(numberRequest(NumberMode::Palette, std::to_string(heldPalettes(db.hdr))));
+    if (p == kNumberCancelled || !replaceablePalette(p, ui)) return false;
+    FileRequest request;
+    request.mode = FileRequest::Mode::Open;
+    request.title = "Open Palette's BMP File";
+    request.presetName = "*.bmp";
+    FileChoice choice = chooseFileReporting(ui, db.store, "Textures", request, workFolder(db.settings));
+    return choice.ok && addReplacePalette(db.hdr, p, choice.path(), ui);
+}
+
+bool deletePalette(HdrFile& hdr, int p, Ui& ui) {
     const int count = heldPalettes(hdr);
-    int p = ui.getNumber({NumberMode::Palette, std::to_string(count)});
-    if (p == kNumberCancelled) return false;
     if (p < kStockPalettes) {
         ui.message("You cannot delete the original F4 palettes", "Add/Replace Palette", Icon::Warning);
         return false;
@@ -108,15 +118,19 @@ bool DeletePalette(ObjectDatabase& db, Ui& ui) {
     return true;
 }
 
-int CheckPalettes(ObjectDatabase& db, Ui& ui) {
-    PaletteUsage u = paletteUsage(db.hdr);
+bool deletePaletteCommand(HdrFile& hdr, Ui& ui) {
+    int p = ui.getNumber(numberRequest(NumberMode::Palette, std::to_string(heldPalettes(hdr))));
+    return p != kNumberCancelled && deletePalette(hdr, p, ui);
+}
+
+int checkPalettes(const HdrFile& hdr, Ui& ui) {
+    PaletteUsage u = paletteUsage(hdr);
     ui.message(formatText("%d palettes used.  #%d unused palettes", u.kept, u.removed), "Palette Check",
                Icon::Information);
     return u.removed;
 }
 
-bool CompactPalettes(ObjectDatabase& db, Ui& ui) {
-    HdrFile& hdr = db.hdr;
+bool compactPalettes(HdrFile& hdr, Ui& ui) {
     PaletteUsage u = paletteUsage(hdr);
     const int count = heldPalettes(hdr);
     for (uint32_t t = 0; t < heldTextures(hdr); ++t) {
@@ -164,15 +178,14 @@ std::vector<uint8_t> actPaletteBytes(const PaletteEntry& palette) {
 namespace {
 
 template <class MakeBytes>
-int exportPalettes(ObjectDatabase& db, Ui& ui, const char* pattern, MakeBytes makeBytes, const char* doneText,
-                   const char* doneTitle) {
-    const std::string folder = texturesFolder(db);
-    const int count = heldPalettes(db.hdr);
+Result<int> exportPalettes(const HdrFile& hdr, const std::string& folder, Ui& ui, const char* pattern,
+                           MakeBytes makeBytes, const char* doneText, const char* doneTitle) {
+    const int count = heldPalettes(hdr);
     for (int i = 0; i < count; ++i) {
         std::filesystem::path file = std::filesystem::path(folder) / formatText(pattern, i);
-        if (!writeFileAtomic(file, makeBytes(db.hdr.palettes[std::size_t(i)]))) {
+        if (!writeFileAtomic(file, makeBytes(hdr.palettes[std::size_t(i)]))) {
             ui.message("Error opening palette file.", "File Error", Icon::Error);
-            return -1;
+            return Failure{};
         }
     }
     ui.message(formatText(doneText, count, folder.c_str()), doneTitle, Icon::Information);
@@ -181,9 +194,9 @@ int exportPalettes(ObjectDatabase& db, Ui& ui, const char* pattern, MakeBytes ma
 
 } // namespace
 
-int ExportPspPalettes(ObjectDatabase& db, Ui& ui) {
+Result<int> exportPspPalettes(const HdrFile& hdr, const std::string& folder, Ui& ui) {
     return exportPalettes(
-        db, ui, "PSP-F4-Pal-%d.pal",
+        hdr, folder, ui, "PSP-F4-Pal-%d.pal",
         [](const PaletteEntry& p) {
             std::string text = pspPaletteText(p);
             return std::vector<uint8_t>(text.begin(), text.end());
@@ -191,9 +204,17 @@ int ExportPspPalettes(ObjectDatabase& db, Ui& ui) {
         "%d PSP *.pal files generated in folder %s.", "PSP Palette Files");
 }
 
-int ExportActPalettes(ObjectDatabase& db, Ui& ui) {
-    return exportPalettes(db, ui, "PS-F4-Pal-%d.act", actPaletteBytes,
+Result<int> exportActPalettes(const HdrFile& hdr, const std::string& folder, Ui& ui) {
+    return exportPalettes(hdr, folder, ui, "PS-F4-Pal-%d.act", actPaletteBytes,
                           "%d PhotoShop *.act files generated in folder %s.", "PhotoShop Palette Files");
+}
+
+Result<int> exportPspPalettesCommand(const ObjectDatabase& db, Ui& ui) {
+    return exportPspPalettes(db.hdr, texturesFolder(db), ui);
+}
+
+Result<int> exportActPalettesCommand(const ObjectDatabase& db, Ui& ui) {
+    return exportActPalettes(db.hdr, texturesFolder(db), ui);
 }
 
 } // namespace ns

@@ -4,7 +4,7 @@
 
 namespace ns {
 
-int FindParentUsers(const AppSettings& settings, int parent) {
+int findParentUsers(const AppSettings& settings, int parent) {
     auto links = readClassRecordLinks(settings);
     if (!links) return -1;
     int uses = 0;

@@ -65,7 +65,7 @@ bool addSampleTextures(ObjectDatabase& db, Ui& ui) {
     std::vector<TextureEntry> entries;
     for (int n = 0; n < kSampleTextureCount; ++n) {
         SampleTexture t = drawSampleTexture(n);
-        std::vector<uint8_t> packed = PackTexture(t.pixels);
+        std::vector<uint8_t> packed = packTexture(t.pixels);
         entries.push_back(
             newTextureEntry(hdr, uint32_t(file.size()), uint32_t(packed.size()), t.side, t.palette));
         file.insert(file.end(), packed.begin(), packed.end());

@@ -25,7 +25,7 @@ int64_t isqrtFloor(int64_t v) {
 
 } // namespace
 
-TextureDecode DecodeTexture(const uint8_t* packed, std::size_t packedSize, int side,
+TextureDecode decodeTexture(const uint8_t* packed, std::size_t packedSize, int side,
                             std::vector<uint8_t>& out) {
     TextureDecode d;
     out.clear();
@@ -239,7 +239,7 @@ class MatchTree {
 
 } // namespace
 
-std::vector<uint8_t> PackTexture(const uint8_t* data, std::size_t n) {
+std::vector<uint8_t> packTexture(const uint8_t* data, std::size_t n) {
     std::vector<uint8_t> out;
     if (n == 0) return out;
     out.reserve(n + (n + 7) / 8);

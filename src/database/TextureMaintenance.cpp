@@ -1,4 +1,5 @@
 // Whole-file texture commands: compaction and the bad, unused and used-by checks.
+#include "database/DialogTexts.h"
 #include "database/LodStore.h"
 #include "database/LodStoreDetail.h"
 #include "database/LodTextureTables.h"
@@ -25,7 +26,8 @@ bool readAt(BinaryFile& file, uint64_t offset, std::vector<uint8_t>& out, std::s
 
 } // namespace
 
-bool CompactTextureFile(ObjectDatabase& db, Ui& ui, int mode) {
+bool compactTextureFile(ObjectDatabase& db, Ui& ui, TextureCompaction mode) {
+    const bool reporting = mode != TextureCompaction::Silent;
     HdrFile& hdr = db.hdr;
     const uint32_t count = heldTextures(hdr);
     const std::filesystem::path tex = texFilePath(db.settings);
@@ -47,9 +49,10 @@ bool CompactTextureFile(ObjectDatabase& db, Ui& ui, int mode) {
         if (e.compressedSize != 0 && e.fileOffset < prev) inOrder = false;
         prev = e.fileOffset;
     }
-    if (mode >= 0) {
-        int unused = FindUnusedTextures(db, ui, false);
-        if (unused < 0) return lodstore::lodOpenFailed(ui, koreaObjLodPath(db.settings));
+    if (reporting) {
+        Result<int> unusedCount = findUnusedTextures(db, ui, false);
+        if (!unusedCount) return lodstore::lodOpenFailed(ui, koreaObjLodPath(db.settings));
+        const int unused = *unusedCount;
         if (inOrder && total == uint64_t(size) && unused == holes) {
             ui.message("KoreaObj.tex does not need compacting.", "KoreaObj.tex Compacting",
                        Icon::Information);
@@ -58,7 +61,7 @@ bool CompactTextureFile(ObjectDatabase& db, Ui& ui, int mode) {
         ui.message(formatText("%d ghost Textures and unaccounted for bytes found totalling %lld bytes.",
                               unused - holes, static_cast<long long>(size) - static_cast<long long>(total)),
                    "KoreaObj.tex Compacting", Icon::Information);
-        if (mode == kCompactCheckOnly) return true;
+        if (mode == TextureCompaction::CheckOnly) return true;
     }
     // Every texture must be whole in the file before anything is copied.
     for (uint32_t t = 0; t < count; ++t) {
@@ -79,7 +82,7 @@ bool CompactTextureFile(ObjectDatabase& db, Ui& ui, int mode) {
         return false;
     }
 
-    auto progress = ui.progress(1);
+    auto progress = ui.progress(progressCaption(ProgressKind::CompactTexFile));
     if (progress) progress->setRange(0, int(count));
     BinaryFile in;
     if (!in.open(tex, BinaryFile::Mode::Read)) {
@@ -122,7 +125,7 @@ bool CompactTextureFile(ObjectDatabase& db, Ui& ui, int mode) {
         hdr.textures[t].fileOffset = offsets[t];
         hdr.maxCompressedSize = std::max(hdr.maxCompressedSize, hdr.textures[t].compressedSize);
     }
-    const bool headerReady = copied && writeBeside(hdr.path, hdr.save());
+    const bool headerReady = copied && writeBeside(hdr.path, hdr.serialize());
     if (!headerReady || !replaceWith(beside, tex)) {
         std::copy(oldEntries.begin(), oldEntries.end(), hdr.textures.begin());
         hdr.maxCompressedSize = oldMaxSize;
@@ -143,22 +146,22 @@ bool CompactTextureFile(ObjectDatabase& db, Ui& ui, int mode) {
                 " could not be replaced.\nIts new directory is in memory; save the header before exit.",
             "KoreaObj.tex Compacting", Icon::Error);
     progress.reset();
-    if (saved && mode >= 0)
+    if (saved && reporting)
         ui.message("KoreaObj.tex compaction completed.", "KoreaObj.tex Compacting", Icon::Information);
     return saved;
 }
 
-int CheckBadTextures(ObjectDatabase& db, Ui& ui) {
+Result<int> checkBadTextures(ObjectDatabase& db, Ui& ui) {
     HdrFile& hdr = db.hdr;
     const uint32_t count = heldTextures(hdr);
     const std::filesystem::path tex = texFilePath(db.settings);
     BinaryFile file;
     if (!file.open(tex, BinaryFile::Mode::Read)) {
         ui.message(textureFileOpenError(tex), "Error", Icon::Error);
-        return -1;
+        return Failure{};
     }
     const uint64_t fileSize = file.size();
-    auto progress = ui.progress(2);
+    auto progress = ui.progress(progressCaption(ProgressKind::CheckTexFile));
     if (progress) progress->setRange(0, int(count));
     std::string report;
     int bad = 0;
@@ -171,7 +174,7 @@ int CheckBadTextures(ObjectDatabase& db, Ui& ui) {
         largest = std::max(largest, e.compressedSize);
         readPackedBytes(file, fileSize, e.fileOffset, e.compressedSize, packed);
         const int side = e.sideLength > uint32_t(INT_MAX) ? INT_MAX : int(e.sideLength);
-        TextureDecode d = DecodeTexture(packed.data(), packed.size(), side, out);
+        TextureDecode d = decodeTexture(packed.data(), packed.size(), side, out);
         // A texture without a side cannot hold any of its bytes.
         if (side < 1 || d.overrun != TextureDecode::Overrun::None) {
             report += formatText("Texture #%d bad: BMP Size = %u Comp.Size = %u  offset = %u\n", int(t),
@@ -182,7 +185,7 @@ int CheckBadTextures(ObjectDatabase& db, Ui& ui) {
     file.close();
     progress.reset();
     if (!writeReportFile(std::filesystem::path(workFolder(db.settings)) / "BadTextures.txt", report, ui))
-        return -1;
+        return Failure{};
     if (bad > 0)
         ui.message(formatText("%d bad textures found.  Error report in BadTextures.txt", bad),
                    "Bad Texture Found", Icon::Warning);
@@ -195,16 +198,16 @@ int CheckBadTextures(ObjectDatabase& db, Ui& ui) {
     return bad;
 }
 
-int FindUnusedTextures(ObjectDatabase& db, Ui& ui, bool report) {
+Result<int> findUnusedTextures(ObjectDatabase& db, Ui& ui, bool report) {
     HdrFile& hdr = db.hdr;
     const uint32_t count = heldTextures(hdr);
-    auto progress = ui.progress(3);
+    auto progress = ui.progress(progressCaption(ProgressKind::OrphanedTextures));
     if (progress) progress->setRange(0, int(count));
     auto tables = readLodTextureTables(hdr, koreaObjLodPath(db.settings));
     if (!tables) {
         progress.reset();
         if (report) lodstore::lodOpenFailed(ui, koreaObjLodPath(db.settings));
-        return -1;
+        return Failure{};
     }
     std::vector<bool> used(count, false);
     for (const auto& table : *tables)
@@ -230,11 +233,11 @@ int FindUnusedTextures(ObjectDatabase& db, Ui& ui, bool report) {
     return unused;
 }
 
-int FindTextureUsers(ObjectDatabase& db, Ui& ui, int t, bool report) {
+Result<int> findTextureUsers(ObjectDatabase& db, Ui& ui, int t, bool report) {
     auto tables = readLodTextureTables(db.hdr, koreaObjLodPath(db.settings));
     if (!tables) {
         if (report) lodstore::lodOpenFailed(ui, koreaObjLodPath(db.settings));
-        return -1;
+        return Failure{};
     }
     std::string text;
     int uses = 0;
@@ -259,10 +262,10 @@ int FindTextureUsers(ObjectDatabase& db, Ui& ui, int t, bool report) {
     return uses;
 }
 
-int findTextureUsersCommand(ObjectDatabase& db, Ui& ui) {
-    int t = ui.getNumber({NumberMode::Texture, ""});
-    if (t == kNumberCancelled) return -1;
-    return FindTextureUsers(db, ui, t, true);
+Result<int> findTextureUsersCommand(ObjectDatabase& db, Ui& ui) {
+    int t = ui.getNumber(numberRequest(NumberMode::Texture));
+    if (t == kNumberCancelled) return Failure{};
+    return findTextureUsers(db, ui, t, true);
 }
 
 } // namespace ns

@@ -1,4 +1,5 @@
 #include "database/TextureStore.h"
+#include "database/DialogTexts.h"
 
 #include "database/BitmapImport.h"
 #include "database/TextureCodec.h"
@@ -74,8 +75,8 @@ bool writeReportFile(const std::filesystem::path& file, const std::string& text,
     return false;
 }
 
-int DecodeTexture(const std::filesystem::path& texFile, uint32_t offset, uint32_t packedSize, int side,
-                  DecodedTexture& out, Ui* ui) {
+int decodeStoredTexture(const std::filesystem::path& texFile, uint32_t offset, uint32_t packedSize, int side,
+                        DecodedTexture& out, Ui* ui) {
     out.pixels.clear();
     out.side = 0;
     if (side < 1 || packedSize < 1) return 0;
@@ -87,7 +88,7 @@ int DecodeTexture(const std::filesystem::path& texFile, uint32_t offset, uint32_
     std::vector<uint8_t> packed;
     readPackedBytes(file, file.size(), offset, packedSize, packed);
     file.close();
-    TextureDecode d = DecodeTexture(packed.data(), packed.size(), side, out.pixels);
+    TextureDecode d = decodeTexture(packed.data(), packed.size(), side, out.pixels);
     if (d.overrun != TextureDecode::Overrun::None) {
         if (ui) ui->message(textureOverrunText(d, side), "Texture Buffer Overrun", Icon::Warning);
         out.pixels.clear();
@@ -104,7 +105,7 @@ int decodeTextureNumber(const ObjectDatabase& db, int t, DecodedTexture& out, Ui
     }
     const TextureEntry& e = db.hdr.textures[std::size_t(t)];
     int side = e.sideLength > uint32_t(INT_MAX) ? 0 : int(e.sideLength);
-    return DecodeTexture(texFilePath(db.settings), e.fileOffset, e.compressedSize, side, out, ui);
+    return decodeStoredTexture(texFilePath(db.settings), e.fileOffset, e.compressedSize, side, out, ui);
 }
 
 namespace {
@@ -144,7 +145,7 @@ bool writeAt(const std::filesystem::path& file, uint64_t place, const std::vecto
 bool loadMatched(HdrFile& hdr, const std::vector<uint8_t>& bytes, const std::string& title,
                  std::vector<uint8_t>& pixels, int& palette, Ui& ui) {
     int matched = kPaletteMatchSilent;
-    if (LoadBmpWithPalette(hdr, bytes.data(), bytes.size(), kPaletteMatchSilent, matched, &pixels, ui)) {
+    if (loadBmpWithPalette(hdr, bytes.data(), bytes.size(), kPaletteMatchSilent, matched, &pixels, ui)) {
         palette = matched;
         return true;
     }
@@ -155,7 +156,7 @@ bool loadMatched(HdrFile& hdr, const std::vector<uint8_t>& bytes, const std::str
                 formatText("KoreaObj.hdr already holds %d palettes; no palette can be added for this bitmap.",
                            int(kMaxPalettes)),
                 title, Icon::Warning);
-        } else if (bmp && LoadBmpWithPalette(hdr, bytes.data(), bytes.size(), kPaletteMatchReport, matched,
+        } else if (bmp && loadBmpWithPalette(hdr, bytes.data(), bytes.size(), kPaletteMatchReport, matched,
                                              &pixels, ui)) {
             palette = matched;
             return true;
@@ -167,16 +168,13 @@ bool loadMatched(HdrFile& hdr, const std::vector<uint8_t>& bytes, const std::str
 
 } // namespace
 
-int AppendTextures(ObjectDatabase& db, Ui& ui, int mode) {
+Result<int> appendTextures(ObjectDatabase& db, const std::vector<std::string>& bitmaps,
+                           TextureAppendMode mode, std::optional<int> number, Ui& ui) {
     HdrFile& hdr = db.hdr;
-    FileRequest request;
-    request.mode = FileRequest::Mode::OpenMany;
-    request.title = "Open Texture File(s)";
-    request.presetName = "*.bmp";
-    FileChoice choice = chooseFileReporting(ui, db.store, "Textures", request, workFolder(db.settings));
-    if (!choice.ok) return 0;
-    std::vector<std::string> paths = choice.paths;
-    if (mode > 1) paths.resize(1);
+    const bool counting = mode == TextureAppendMode::CountOnly;
+    if (bitmaps.empty() || (mode == TextureAppendMode::Replace && (!number || *number < 0))) return Failure{};
+    std::vector<std::string> paths = bitmaps;
+    if (mode == TextureAppendMode::Replace) paths.resize(1);
     const std::filesystem::path tex = texFilePath(db.settings);
 
     int handled = 0;
@@ -188,74 +186,78 @@ int AppendTextures(ObjectDatabase& db, Ui& ui, int mode) {
         // Refusals of the file itself skip it when only counting, and end the command otherwise.
         auto refuse = [&](const std::string& text) {
             ui.message(text, title, Icon::Error);
-            return mode == kAppendCountOnly;
+            return counting;
         };
         // One read of the file serves the header checks, the palette match and the pixels.
         std::vector<uint8_t> bytes;
-        BmpInfo info = readWholeFile(path, bytes) ? ReadBmpInfo(bytes.data(), bytes.size()) : BmpInfo{};
+        BmpInfo info = readWholeFile(path, bytes) ? readBmpInfo(bytes.data(), bytes.size()) : BmpInfo{};
         if (info.colorCount != 256) {
             if (refuse("This file is not a 256 color bitmap")) continue;
-            return 0;
+            return Failure{};
         }
         if (!isTextureSide(info.width)) {
             if (refuse("The bitmap resolution must be a power of 2")) continue;
-            return 0;
+            return Failure{};
         }
         if (info.height != info.width && info.height != -info.width) {
             if (refuse(formatText("The bitmap is %d x %d pixels; a texture must be square.", info.width,
                                   info.height < 0 ? -info.height : info.height)))
                 continue;
-            return 0;
+            return Failure{};
         }
         const int side = info.width;
         std::vector<uint8_t> pixels;
         int palette = 0;
-        if (!loadMatched(hdr, bytes, title, pixels, palette, ui)) return 0;
-        std::vector<uint8_t> packed = PackTexture(pixels);
+        if (!loadMatched(hdr, bytes, title, pixels, palette, ui)) return Failure{};
+        std::vector<uint8_t> packed = packTexture(pixels);
 
-        int number = mode > 1 ? mode : leadingNumber(name);
-        if (number < 0) {
-            ui.message(
-                formatText("Could not get Texture ID from file %s. \nFor auto append/replace use a file name "
-                           "like 1234.bmp. \nEnter the Texture ID in next dialogbox.",
-                           name.c_str()),
-                "No Texture ID", Icon::Information);
-            number = ui.getNumber({NumberMode::TextureOrLast, "-1"});
-            if (number < 0) number = int(heldTextures(hdr));
+        int target = mode == TextureAppendMode::Replace ? *number : leadingNumber(name);
+        if (target < 0) {
+            if (number) {
+                target = *number;
+            } else {
+                ui.message(
+                    formatText("Could not get Texture ID from file %s. \nFor auto append/replace use a "
+                               "file name like 1234.bmp. \nEnter the Texture ID in next dialogbox.",
+                               name.c_str()),
+                    "No Texture ID", Icon::Information);
+                target = ui.getNumber(numberRequest(NumberMode::TextureOrLast));
+            }
+            if (target < 0) target = int(heldTextures(hdr));
         }
-        if (uint32_t(number) >= kMaxTextures) {
+        if (uint32_t(target) >= kMaxTextures) {
             ui.message(formatText("Texture ID# %d is too large: KoreaObj.hdr holds at most %d textures.",
-                                  number, int(kMaxTextures)),
+                                  target, int(kMaxTextures)),
                        "Texture ID Too Large", Icon::Warning);
-            if (mode == kAppendCountOnly) continue;
-            return 0;
+            if (counting) continue;
+            return Failure{};
         }
 
         const uint64_t place = appendPlace(hdr);
         if (place + packed.size() > UINT32_MAX) {
             ui.message("KoreaObj.tex cannot grow beyond 4 GB; compact it first.", "Error", Icon::Error);
-            return 0;
+            return Failure{};
         }
         // The bytes go to the file before any directory entry points at them.
         if (!writeAt(tex, place, packed)) {
             ui.message(textureFileOpenError(tex), "Error", Icon::Error);
-            return 0;
+            return Failure{};
         }
         const uint32_t count = heldTextures(hdr);
-        replaced = uint32_t(number) < count;
+        replaced = uint32_t(target) < count;
         if (!replaced) {
-            for (uint32_t t = count; t < uint32_t(number); ++t)
+            for (uint32_t t = count; t < uint32_t(target); ++t)
                 hdr.textures[t] = TextureEntry{};
-            hdr.textureCount = uint32_t(number) + 1;
+            hdr.textureCount = uint32_t(target) + 1;
         }
-        hdr.textures[std::size_t(number)] =
+        hdr.textures[std::size_t(target)] =
             newTextureEntry(hdr, uint32_t(place), uint32_t(packed.size()), side, palette);
         hdr.maxCompressedSize = std::max(hdr.maxCompressedSize, uint32_t(packed.size()));
-        lastNumber = number;
+        lastNumber = target;
         ++handled;
     }
-    if (mode == kAppendCountOnly) return handled;
-    if (!hdr.save(ui)) return 0;
+    if (counting) return handled;
+    if (!hdr.save(ui)) return Failure{};
     if (paths.size() > 1) {
         ui.message(formatText("%d textures have been added to KoreaObj.tex.", handled), "Texture Appended",
                    Icon::Information);
@@ -267,20 +269,46 @@ int AppendTextures(ObjectDatabase& db, Ui& ui, int mode) {
     else
         ui.message(formatText("The texture ID# %d has been added to KoreaObj.tex.", lastNumber),
                    "Texture Appended", Icon::Information);
-    return mode > 1 ? mode : int(hdr.textureCount) - 1;
+    return mode == TextureAppendMode::Replace ? *number : int(hdr.textureCount) - 1;
 }
 
-bool DeleteTexture(ObjectDatabase& db, Ui& ui) {
+Result<int> appendTexturesCommand(ObjectDatabase& db, Ui& ui, TextureAppendMode mode,
+                                  std::optional<int> number) {
+    FileRequest request;
+    request.mode = FileRequest::Mode::OpenMany;
+    request.title = "Open Texture File(s)";
+    request.presetName = "*.bmp";
+    FileChoice choice = chooseFileReporting(ui, db.store, "Textures", request, workFolder(db.settings));
+    if (!choice.ok) return Failure{};
+    return appendTextures(db, choice.paths, mode, number, ui);
+}
+
+namespace {
+bool refuseBeyondLast(Ui& ui, int t, int count) {
+    if (t < count) return false;
+    ui.message(formatText("Texture ID# %d is greater than the last texture ID# %d.", t, count - 1),
+               "Texture ID Too Large", Icon::Warning);
+    return true;
+}
+} // namespace
+
+bool deleteTextureCommand(ObjectDatabase& db, Ui& ui) {
+    if (ui.ask("This function will delete the last appended texture or a selected texture.\n"
+               "Do you wish to continue?",
+               "Delete Texture", Icon::Question, Buttons::YesNo) != Answer::Yes)
+        return false;
+    const int count = int(heldTextures(db.hdr));
+    for (;;) {
+        int t = ui.getNumber(numberRequest(NumberMode::TextureOrLast));
+        if (t == kNumberCancelled) return false;
+        if (!refuseBeyondLast(ui, t, count)) return deleteTexture(db, t, ui);
+    }
+}
+
+bool deleteTexture(ObjectDatabase& db, int number, Ui& ui) {
     HdrFile& hdr = db.hdr;
     const int count = int(heldTextures(hdr));
-    int number;
-    for (;;) {
-        number = ui.getNumber({NumberMode::TextureOrLast, "-1"});
-        if (number == kNumberCancelled) return false;
-        if (number < count) break;
-        ui.message(formatText("Texture ID# %d is greater than the last texture ID# %d.", number, count - 1),
-                   "Texture ID Too Large", Icon::Warning);
-    }
+    if (refuseBeyondLast(ui, number, count)) return false;
     if (count < 1) return false;
     int reported = number;
     if (number < 0 || number == count - 1) {

@@ -14,7 +14,7 @@ class SilentUi : public Ui {
     FileChoice chooseFile(const FileRequest&) override { return {}; }
     int getNumber(const NumberRequest&) override { return kNumberCancelled; }
     int getLodNumber(int, int) override { return kLodNumberCancelled; }
-    std::unique_ptr<Progress> progress(int) override { return std::make_unique<NoProgress>(); }
+    std::unique_ptr<Progress> progress(const std::string&) override { return std::make_unique<NoProgress>(); }
     void beep(Beep) override {}
 
   private:

@@ -40,20 +40,31 @@ struct FileChoice {
 constexpr int kNumberCancelled = -99;
 constexpr int kLodNumberCancelled = -1;
 
-// The number-entry dialog's modes; the caller passes the preset text the mode starts with.
-namespace NumberMode {
-constexpr int Texture = 1, Lod = 2, Parent = 3, TextureOrLast = 4, ParentOrAppend = 5, LodOrAppend = 6,
-              LodDistance = 7, MaxNodes = 8, MinSearchArea = 9, Palette = 10, Vector = 11, OcdId = 12,
-              Distance = -1;
-}
-
-struct NumberRequest {
-    int mode = 0;
-    std::string preset;
+// The number-entry dialog's modes (the GetDataDlg modes). Distance reads a decimal number of feet and
+// gives it in thousandths; the others read a whole number.
+enum class NumberMode {
+    Distance = -1,
+    None = 0,
+    Texture = 1,
+    Lod = 2,
+    Parent = 3,
+    TextureOrLast = 4,
+    ParentOrAppend = 5,
+    LodOrAppend = 6,
+    LodDistance = 7,
+    MaxNodes = 8,
+    MinSearchArea = 9,
+    Palette = 10,
+    Vector = 11,
+    OcdId = 12,
 };
 
-// Label shown by the number-entry dialog for a mode.
-std::string numberModeLabel(int mode);
+// What the number entry shows: its mode, and the label and start text the core chose for it.
+struct NumberRequest {
+    NumberMode mode = NumberMode::None;
+    std::string label;
+    std::string start;
+};
 
 class Progress {
   public:
@@ -73,12 +84,9 @@ class Ui {
     virtual int getNumber(const NumberRequest& request) = 0;
     // The "Select LOD" dialog: returns the LOD number typed or kLodNumberCancelled.
     virtual int getLodNumber(int current, int lodCount) = 0;
-    // Progress window with the caption of the given mode; closed when the object is destroyed.
-    virtual std::unique_ptr<Progress> progress(int mode) = 0;
+    // Progress window with the caption; closed when the object is destroyed.
+    virtual std::unique_ptr<Progress> progress(const std::string& caption) = 0;
     virtual void beep(Beep kind) = 0;
 };
-
-// Caption of the progress window for a mode.
-std::string progressCaption(int mode);
 
 } // namespace ns

@@ -153,7 +153,7 @@ bool updateClassData(ClassTable& table, const AppSettings& settings, int ct, con
         ui.message(*refusal, "Update", Icon::Warning);
         return false;
     }
-    if (SaveClassTable(table, settings) != 0) {
+    if (saveClassTable(table, settings) != 0) {
         entry = before;
         ui.message("Falcon4.ct could not be written; the class was left as it was.", "Error", Icon::Error);
         return false;
@@ -170,7 +170,7 @@ bool updateClassParents(ClassTable& table, const AppSettings& settings, int ct,
         ui.message(*refusal, "Update", Icon::Warning);
         return false;
     }
-    if (!WriteClassParents(table, settings, ct)) {
+    if (!writeClassParents(table, settings, ct)) {
         entry = before;
         ui.message("Falcon4.ct could not be written; the parent numbers were left as they were.", "Error",
                    Icon::Error);

@@ -19,7 +19,7 @@ struct UiCall {
     Buttons buttons = Buttons::Ok;
     FileRequest file;
     NumberRequest number;
-    int mode = 0;
+    int mode = 0; // the number entry's mode, the LOD count of the LOD number entry, the beep kind
 };
 
 class ScriptedUi : public Ui {
@@ -59,7 +59,7 @@ class ScriptedUi : public Ui {
     FileChoice chooseFile(const FileRequest& request) override;
     int getNumber(const NumberRequest& request) override;
     int getLodNumber(int current, int lodCount) override;
-    std::unique_ptr<Progress> progress(int mode) override;
+    std::unique_ptr<Progress> progress(const std::string& caption) override;
     void beep(Beep kind) override;
 };
 

@@ -1,20 +1,18 @@
 #pragma once
 // The command-line face of the Ui seam: messages go to stderr as "Title: text"; questions are answered
-// by the --yes / --no flags, and without them the question is refused rather than guessed.
+// by the --yes / --no flags, and without them the question is refused rather than guessed. The commands
+// give operations their files and numbers directly, so a file dialog or number entry is declined.
 #include "platform/Ui.h"
 
-#include <deque>
 #include <optional>
 
 namespace ns {
 
 class ConsoleUi : public Ui {
   public:
-    std::optional<bool> answer;    // from --yes / --no
-    std::deque<std::string> files; // paths handed to file dialogs, in order
-    std::deque<int> numbers;       // numbers handed to number entries, in order
-    bool unanswered = false;       // a question was asked that no flag answered
-    int errors = 0;                // error boxes shown
+    std::optional<bool> answer; // from --yes / --no
+    bool unanswered = false;    // a question was asked that no flag answered
+    int errors = 0;             // error boxes shown
     bool quietProgress = false;
 
     void message(const std::string& text, const std::string& title, Icon icon) override;
@@ -22,7 +20,7 @@ class ConsoleUi : public Ui {
     FileChoice chooseFile(const FileRequest& request) override;
     int getNumber(const NumberRequest& request) override;
     int getLodNumber(int current, int lodCount) override;
-    std::unique_ptr<Progress> progress(int mode) override;
+    std::unique_ptr<Progress> progress(const std::string& caption) override;
     void beep(Beep kind) override;
 };
 

@@ -12,8 +12,8 @@ GetDataDlg::GetDataDlg(const NumberRequest& request, QWidget* parent)
     : NumberEntryDlg(kNumberCancelled, "Enter Data", parent), mode_(request.mode) {
     setObjectName("GetDataDlg");
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QString::fromStdString(numberModeLabel(request.mode)), this));
-    layout->addWidget(makeEdit(QString::fromStdString(dataEntryStart(request.mode, request.preset))));
+    layout->addWidget(new QLabel(QString::fromStdString(request.label), this));
+    layout->addWidget(makeEdit(QString::fromStdString(request.start)));
     finish(layout);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// "Enter Data": one label and one edit whose mode sets both; Cancel gives -99.
+// "Enter Data": one label and one edit, as the request gives them; Cancel gives -99.
 #include "platform/Ui.h"
 #include "platform/qt/NumberEntryDlg.h"
 
@@ -14,7 +14,7 @@ class GetDataDlg : public NumberEntryDlg {
 
   private:
     std::optional<int> read(const std::string& text) override;
-    int mode_;
+    NumberMode mode_;
 };
 
 } // namespace ns

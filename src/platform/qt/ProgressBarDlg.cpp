@@ -6,9 +6,9 @@
 
 namespace ns {
 
-ProgressBarDlg::ProgressBarDlg(int mode, QWidget* parent) : QDialog(parent) {
+ProgressBarDlg::ProgressBarDlg(const std::string& caption, QWidget* parent) : QDialog(parent) {
     setObjectName("ProgressBarDlg");
-    setWindowTitle(QString::fromStdString(progressCaption(mode)));
+    setWindowTitle(QString::fromStdString(caption));
     auto* layout = new QVBoxLayout(this);
     bar_ = new QProgressBar(this);
     bar_->setRange(0, 100);
@@ -21,7 +21,8 @@ ProgressBarDlg::ProgressBarDlg(int mode, QWidget* parent) : QDialog(parent) {
     setModal(false);
 }
 
-ProgressBarFeedback::ProgressBarFeedback(int mode, QWidget* parent) : dialog_(mode, parent) {
+ProgressBarFeedback::ProgressBarFeedback(const std::string& caption, QWidget* parent)
+    : dialog_(caption, parent) {
     dialog_.show();
     QApplication::processEvents();
 }

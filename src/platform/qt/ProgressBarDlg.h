@@ -1,6 +1,6 @@
 #pragma once
-// The progress window of long copies and compactions: a yellow bar on a teal background, captioned by
-// mode. Its owner sets range and position and destroys it.
+// The progress window of long copies and compactions: a yellow bar on a teal background under the
+// caption the operation gives. Its owner sets range and position and destroys it.
 #include "platform/Ui.h"
 
 #include <QDialog>
@@ -12,7 +12,7 @@ namespace ns {
 class ProgressBarDlg : public QDialog {
     Q_OBJECT
   public:
-    explicit ProgressBarDlg(int mode, QWidget* parent = nullptr);
+    explicit ProgressBarDlg(const std::string& caption, QWidget* parent = nullptr);
     QProgressBar* bar() const { return bar_; }
 
     void reject() override {} // Cancel does nothing; the owner closes the window
@@ -24,7 +24,7 @@ class ProgressBarDlg : public QDialog {
 // The Progress face of the window, for the Ui seam.
 class ProgressBarFeedback : public Progress {
   public:
-    ProgressBarFeedback(int mode, QWidget* parent);
+    ProgressBarFeedback(const std::string& caption, QWidget* parent);
     void setRange(int low, int high) override;
     void setPosition(int position) override;
     void setCaption(const std::string& caption) override;

@@ -108,8 +108,8 @@ int QtUi::getLodNumber(int current, int lodCount) {
     return GetLodNumberDlg::askLod(current, lodCount, parent_);
 }
 
-std::unique_ptr<Progress> QtUi::progress(int mode) {
-    return std::make_unique<ProgressBarFeedback>(mode, parent_);
+std::unique_ptr<Progress> QtUi::progress(const std::string& caption) {
+    return std::make_unique<ProgressBarFeedback>(caption, parent_);
 }
 
 void QtUi::beep(Beep) {

@@ -16,7 +16,7 @@ class QtUi : public Ui {
     FileChoice chooseFile(const FileRequest& request) override;
     int getNumber(const NumberRequest& request) override;
     int getLodNumber(int current, int lodCount) override;
-    std::unique_ptr<Progress> progress(int mode) override;
+    std::unique_ptr<Progress> progress(const std::string& caption) override;
     void beep(Beep kind) override;
 
   private:

@@ -4,10 +4,12 @@
 #include "session/Workspace.h"
 #include "shell/Commands.h"
 #include "shell/ViewRules.h"
+#include "shell/ui/DatabaseCommands.h"
 #include "shell/ui/FrontEndDlg.h"
 #include "shell/ui/GoToDialogBox.h"
 #include "shell/ui/HelpDialogs.h"
 #include "shell/ui/LodDataDialog.h"
+#include "shell/ui/ModelCommands.h"
 #include "shell/ui/NewModelDlg.h"
 
 #include <QAction>
@@ -37,6 +39,9 @@ MainWindow::MainWindow(Workspace& ws, Ui& ui, QWidget* parent)
     setWindowTitle("LOD 3-D Model Editor");
     viewHost_ = new QWidget(this);
     setCentralWidget(viewHost_);
+    registerWindowCommands();
+    registerDatabaseCommands(commands_, *this);
+    registerModelCommands(commands_, *this);
     buildMenus();
     setGeometry(100, 100, 100, 100);
 }
@@ -76,7 +81,7 @@ void MainWindow::buildMenus() {
 void MainWindow::updateActions() {
     for (auto& [id, a] : actions_) {
         const MenuItem* item = findMenuItem(id);
-        bool on = item->available && !(state_.noHeader && item->needsHeader);
+        bool on = item->available && commands_.enabled(id) && !(state_.noHeader && item->needsHeader);
         if (item->group != MenuGroup::None) on = on && groupEnabled_[item->group];
         a->setEnabled(on);
     }
@@ -95,14 +100,20 @@ QAction* MainWindow::action(int id) const {
 }
 
 QWidget* MainWindow::viewWidget(int view) const {
-    switch (view) {
-    case ViewParentSelection:
-        return frontEnd_;
-    case ViewLodData:
-        return lodData_;
-    default:
-        return nullptr;
-    }
+    auto it = views_.find(view);
+    return it == views_.end() ? nullptr : it->second.data();
+}
+
+FrontEndDlg* MainWindow::frontEnd() const {
+    return qobject_cast<FrontEndDlg*>(viewWidget(ViewParentSelection));
+}
+
+LodDataDialog* MainWindow::lodDataView() const {
+    return qobject_cast<LodDataDialog*>(viewWidget(ViewLodData));
+}
+
+void MainWindow::addView(int view, QWidget* widget) {
+    views_[view] = widget;
 }
 
 bool MainWindow::viewExists(int view) const {
@@ -114,20 +125,10 @@ void MainWindow::create(const std::string& startFolder) {
     updateActions();
 }
 
-void MainWindow::start(const std::optional<std::string>& headerPath) {
-    bool located = false;
-    if (headerPath) {
-        useHeaderPath(ws_.settings, ws_.store, *headerPath);
-        located = true;
-    } else {
-        located = locateObjectDatabase(ws_.settings, ws_.store, ui_);
-    }
-    if (located && !fileReadable(ws_.settings.headerPath)) {
-        ui_.message("The object header " + ws_.settings.headerPath + " could not be opened.", "Error",
-                    Icon::Error);
-        located = false;
-    }
-    if (!located) {
+void MainWindow::start(const std::optional<std::string>& location) {
+    std::optional<std::string> where = location;
+    if (!where && locateObjectDatabase(ws_.settings, ws_.store, ui_)) where = ws_.settings.headerPath;
+    if (!where || !openDatabase(*where, ws_, ui_)) {
         state_.noHeader = true;
         updateActions();
         placeWindow();
@@ -135,11 +136,10 @@ void MainWindow::start(const std::optional<std::string>& headerPath) {
         return;
     }
     state_.noHeader = false;
-    ws_.hdr.path = ws_.settings.headerPath;
-    command(cmd::ReloadHeader);
     state_.currentView = ViewParentSelection;
-    frontEnd_ = new FrontEndDlg(*this, viewHost_);
-    frontEnd_->open();
+    auto* browser = new FrontEndDlg(*this, viewHost_);
+    addView(ViewParentSelection, browser);
+    browser->open();
     show();
     switchViews();
 }
@@ -162,11 +162,11 @@ void MainWindow::switchTo(int view) {
 
 void MainWindow::switchViews() {
     QWidget* current = viewWidget(state_.currentView);
-    for (QWidget* v : {static_cast<QWidget*>(frontEnd_), static_cast<QWidget*>(lodData_)})
-        if (v && v != current) v->hide();
+    for (auto& [view, widget] : views_)
+        if (widget && widget != current) widget->hide();
     bool entered = state_.previousView != ViewNone && state_.previousView != state_.currentView;
-    if (current == frontEnd_ && frontEnd_ && entered) frontEnd_->refresh();
-    if (current == lodData_ && lodData_) lodData_->refresh();
+    if (state_.currentView == ViewParentSelection && frontEnd() && entered) frontEnd()->refresh();
+    if (state_.currentView == ViewLodData && lodDataView()) lodDataView()->refresh();
     TitleContext title;
     title.objectsFolder = ws_.settings.objectsFolder;
     title.currentLod = ws_.doc.source.currentLod;
@@ -200,12 +200,12 @@ void MainWindow::placeWindow() {
 }
 
 void MainWindow::refreshLodData() {
-    if (lodData_ && state_.currentView == ViewLodData) lodData_->refresh();
+    if (lodDataView() && state_.currentView == ViewLodData) lodDataView()->refresh();
 }
 
 void MainWindow::showLodData() {
-    if (!lodData_) lodData_ = new LodDataDialog(*this, viewHost_);
-    lodData_->refresh();
+    if (!lodDataView()) addView(ViewLodData, new LodDataDialog(*this, viewHost_));
+    lodDataView()->refresh();
     if (state_.currentView == ViewLodData) {
         command(cmd::SwitchViews); // the title names the model's new source
         return;
@@ -213,7 +213,7 @@ void MainWindow::showLodData() {
     switchTo(ViewLodData);
 }
 
-void MainWindow::afterModelChange(bool loaded) {
+void MainWindow::modelChanged(bool loaded) {
     if (loaded) {
         command(cmd::ShowLodData);
         return;
@@ -226,7 +226,7 @@ bool MainWindow::loadLod(int n) {
     if (!savePrompt(ws_, ui_)) return false;
     state_.browserParent = -1; // the load finds the parent that uses the LOD anew
     bool ok = loadLodByNumber(ws_, n, state_.browserParent, ui_);
-    afterModelChange(ok);
+    modelChanged(ok);
     return ok;
 }
 
@@ -249,20 +249,19 @@ void MainWindow::newModelCommand() {
     auto [vectors, normals, textures] = *dialog.numbers();
     bool ok = newModel(ws_, ui_, vectors, normals, textures);
     if (ok) state_.browserParent = -1;
-    afterModelChange(ok);
+    modelChanged(ok);
 }
 
 void MainWindow::exitEditor() {
     if (!savePrompt(ws_, ui_)) return;
     if (viewerHelp_) viewerHelp_->close();
     // Views may be the ones that sent the command, so they go once it has returned.
-    for (QWidget* v : {static_cast<QWidget*>(lodData_), static_cast<QWidget*>(frontEnd_)})
-        if (v) {
-            v->hide();
-            v->deleteLater();
+    for (auto& [view, widget] : views_)
+        if (widget) {
+            widget->hide();
+            widget->deleteLater();
         }
-    lodData_ = nullptr;
-    frontEnd_ = nullptr;
+    views_.clear();
     std::error_code ec;
     if (!ws_.settings.tempLodPath.empty()) std::filesystem::remove(ws_.settings.tempLodPath, ec);
     releaseModel(ws_.doc.model);
@@ -272,7 +271,8 @@ void MainWindow::exitEditor() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The close box asks nothing and leaves Temp.lod where it is.
-    if (lodData_) lodData_->hide();
+    for (auto& [view, widget] : views_)
+        if (widget) widget->hide();
     event->accept();
 }
 
@@ -286,7 +286,7 @@ void MainWindow::command(int id, int param) {
             "Nodesmith", Icon::Warning);
         return;
     }
-    runCommand(id, param);
+    commands_.run(id, param);
 }
 
 } // namespace ns

@@ -1,4 +1,5 @@
 // The small dialogs of the Qt face of the Ui seam: number entry, LOD number and progress.
+#include "database/DialogTexts.h"
 #include "platform/qt/GetDataDlg.h"
 #include "platform/qt/GetLodNumberDlg.h"
 #include "platform/qt/ProgressBarDlg.h"
@@ -33,7 +34,7 @@ void press(QDialog& d, QDialogButtonBox::StandardButton which) {
 TEST(GetDataDlg, LabelStartAndResultByMode) {
     app();
     struct Case {
-        int mode;
+        NumberMode mode;
         const char* callerValue; // what the caller passes along
         const char* start;       // what the edit shows: fixed by the mode unless it shows a database value
         const char* typed;       // nullptr: keep the start text
@@ -49,11 +50,11 @@ TEST(GetDataDlg, LabelStartAndResultByMode) {
         {NumberMode::MaxNodes, "800", "800", nullptr, "Max Number Nodes", 800},
         {NumberMode::Distance, "", "0.01", nullptr, "Distance (ft)", 10},
         {NumberMode::Palette, "14", "14", " 15 ", "Palette # (>13)", 15},
-        {40, "9", "", "7", "Static", 7},
+        {NumberMode(40), "9", "", "7", "Static", 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        GetDataDlg d({c.mode, c.callerValue});
+        GetDataDlg d(numberRequest(c.mode, c.callerValue));
         EXPECT_EQ(d.windowTitle(), "Enter Data");
         EXPECT_NE(d.findChild<QLabel*>(), nullptr);
         EXPECT_EQ(d.findChild<QLabel*>()->text(), c.label);
@@ -67,7 +68,7 @@ TEST(GetDataDlg, LabelStartAndResultByMode) {
 
 TEST(GetDataDlg, CancelGivesMinus99AndTextStaysOpen) {
     app();
-    GetDataDlg d({NumberMode::TextureOrLast, "-1"});
+    GetDataDlg d(numberRequest(NumberMode::TextureOrLast));
     d.show();
     d.edit()->setText("last");
     press(d, QDialogButtonBox::Ok);
@@ -118,19 +119,20 @@ TEST(GetLodNumberDlg, AngleModeEditsTheFilterAngle) {
 
 TEST(ProgressBarDlg, CaptionByModeAndTheGameColours) {
     app();
-    const std::pair<int, const char*> cases[] = {{1, "Compacting KoreaObj.tex File"},
-                                                 {2, "Checking KoreaObj.tex File"},
-                                                 {3, "Checking for Orphaned Textures"},
-                                                 {4, "Checking for Orphaned Parents"},
-                                                 {0, "Rebuilding LOD file"}};
-    for (auto [mode, caption] : cases) {
-        ProgressBarDlg d(mode);
+    const std::pair<ProgressKind, const char*> cases[] = {
+        {ProgressKind::CompactTexFile, "Compacting KoreaObj.tex File"},
+        {ProgressKind::CheckTexFile, "Checking KoreaObj.tex File"},
+        {ProgressKind::OrphanedTextures, "Checking for Orphaned Textures"},
+        {ProgressKind::OrphanedParents, "Checking for Orphaned Parents"},
+        {ProgressKind::RebuildLod, "Rebuilding LOD file"}};
+    for (auto [kind, caption] : cases) {
+        ProgressBarDlg d(progressCaption(kind));
         EXPECT_EQ(d.windowTitle(), caption);
         EXPECT_EQ(d.bar()->minimum(), 0);
         EXPECT_EQ(d.bar()->maximum(), 100);
         EXPECT_EQ(d.bar()->value(), 0);
     }
-    ProgressBarFeedback feedback(1, nullptr);
+    ProgressBarFeedback feedback(progressCaption(ProgressKind::CompactTexFile), nullptr);
     feedback.setRange(0, 10);
     feedback.setPosition(5);
     feedback.dialog().bar()->resize(200, 20);

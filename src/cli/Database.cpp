@@ -1,7 +1,5 @@
-#include "cli/CmdLodWorkspace.h"
+#include "cli/Database.h"
 
-#include "cli/Command.h"
-#include "cli/HeaderOpen.h"
 #include "platform/FileSystem.h"
 
 #include <cstdint>
@@ -9,28 +7,15 @@
 
 namespace ns::cli {
 
-LodWorkspace::LodWorkspace() : ws(std::make_unique<Workspace>(store)) {}
+Database::Database() : ws(std::make_unique<Workspace>(store)) {}
 
-LodWorkspace::~LodWorkspace() {
+Database::~Database() {
     std::error_code ec;
     if (!scratch_.empty()) std::filesystem::remove_all(scratch_, ec);
 }
 
-bool LodWorkspace::open(const std::string& folder, ConsoleUi& ui) {
-    if (!std::filesystem::is_directory(folder)) {
-        ui.message("The folder " + folder + " does not exist.", "Error", Icon::Error);
-        return false;
-    }
-    auto header = findGameFile(folder, "KoreaObj.hdr");
-    HdrStatus status;
-    if (!loadHeaderReporting(header, ws->hdr, ui, status)) return false;
-    if (status != HdrOk) {
-        ui.message("The object header did not load completely; nothing was changed.", "Error", Icon::Error);
-        return false;
-    }
-    ws->hdr.path = header;
-    ws->hdr.loaded = true;
-    useHeaderPath(ws->settings, store, header.string());
+bool Database::open(const std::string& folder, ConsoleUi& ui) {
+    if (!openDatabase(folder, *ws, ui, HeaderUse::CompleteOnly)) return false;
     std::random_device rd;
     std::error_code ec;
     for (int tries = 0; tries < 100 && scratch_.empty(); ++tries) {
@@ -41,12 +26,12 @@ bool LodWorkspace::open(const std::string& folder, ConsoleUi& ui) {
         ui.message("No folder for the working file could be created.", "Error", Icon::Error);
         return false;
     }
-    ws->settings.startFolder = withTrailingSeparator(scratch_.string());
+    ws->settings.startFolder = withTrailingSeparator(std::filesystem::current_path(ec).string());
     ws->settings.tempLodPath = (scratch_ / "Temp.lod").string();
     return true;
 }
 
-int openWithLodNumber(const Args& args, const Command& self, ConsoleUi& ui, LodWorkspace& db, int& n) {
+int openWithLodNumber(const Args& args, const Command& self, ConsoleUi& ui, Database& db, int& n) {
     long long number = 0;
     if (args.positional.size() != 3) return usageError(self);
     if (!parseInt(args.positional[1], number) || number < 0 || number > INT32_MAX)
