@@ -20,7 +20,7 @@ int run(const Args& args, ConsoleUi& ui) {
     const std::filesystem::path& file = hdr->path;
     // Parent records are read unless their count itself overran; a load that stopped earlier left the
     // count 0.
-    uint32_t parentsShown = status == HdrParentOverrun ? 0 : std::min(hdr->parentCount, kMaxParents);
+    std::size_t parentsShown = status == HdrParentOverrun ? 0 : hdr->heldParents().size();
 
     if (args.has("--json")) {
         std::printf("{\"headerWord\": %u, \"colorCount\": %u, \"colorCount2\": %u, \"paletteCount\": %u, "
@@ -29,7 +29,7 @@ int run(const Args& args, ConsoleUi& ui) {
                     hdr->headerWord, hdr->colorCount, hdr->colorCount2, hdr->paletteCount, hdr->textureCount,
                     hdr->maxCompressedSize, hdr->maxNodes, hdr->lodCount, hdr->parentCount,
                     static_cast<int>(status));
-        for (uint32_t i = 0; i < parentsShown; ++i)
+        for (std::size_t i = 0; i < parentsShown; ++i)
             std::printf(i ? ", %u" : "%u", hdr->parents[i].nLOD);
         std::printf("]}\n");
     } else {

@@ -1,5 +1,7 @@
 #include "cli/Command.h"
 
+#include "platform/TextFormat.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -57,9 +59,7 @@ std::string jsonEscape(const std::string& s) {
             break;
         default:
             if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
+                out += formatText("\\u%04x", c);
             } else {
                 out += static_cast<char>(c);
             }

@@ -96,7 +96,7 @@ std::optional<std::vector<uint8_t>> bmpPixels(const uint8_t* data, std::size_t s
 }
 
 int heldPalettes(const HdrFile& hdr) {
-    return int(std::min(hdr.paletteCount, kMaxPalettes));
+    return static_cast<int>(hdr.heldPalettes().size());
 }
 
 int matchPalette(const HdrFile& hdr, const BmpContents& bmp) {

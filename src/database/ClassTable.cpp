@@ -1,5 +1,7 @@
 #include "database/ClassTable.h"
 
+#include "platform/TextFormat.h"
+
 #include "platform/BinaryIo.h"
 #include "platform/FileSystem.h"
 
@@ -125,12 +127,9 @@ std::string classLoadErrorText(const ClassLoadResult& result) {
     case ClassDataMissing:
         return "The class data file " + result.file +
                " could not be opened.\nThe class table was not loaded.";
-    default: {
-        char text[64];
-        std::snprintf(text, sizeof text, "CT #%d", result.ctNumber);
-        return "The class data file " + result.file + " has no record for " + text +
-               ".\nThe class table was not loaded.";
-    }
+    default:
+        return "The class data file " + result.file + " has no record for " +
+               formatText("CT #%d", result.ctNumber) + ".\nThe class table was not loaded.";
     }
 }
 

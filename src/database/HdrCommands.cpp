@@ -66,10 +66,9 @@ int64_t largestLodNodeCount(const HdrFile& hdr, const std::filesystem::path& lod
     BinaryFile f(lodFile, BinaryFile::Mode::Read);
     if (!f.isOpen()) return -1;
     int32_t largest = 0;
-    uint32_t count = std::min(hdr.lodCount, kMaxLods);
-    for (uint32_t i = 0; i < count; ++i) {
-        if (hdr.lods[i].byteSize == 0) continue;
-        f.seek(hdr.lods[i].fileOffset);
+    for (const LodRecord& rec : hdr.heldLods()) {
+        if (rec.byteSize == 0) continue;
+        f.seek(rec.fileOffset);
         int32_t nodes = f.i32();
         if (nodes > largest) largest = nodes;
     }

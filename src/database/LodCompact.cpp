@@ -20,19 +20,15 @@ const char* const kTitle = "KoreaObj.lod Compacting";
 
 // LODs named by a parent that some class uses; the others with bytes are ghosts.
 std::vector<bool> usedLods(const HdrFile& hdr, const std::vector<int>& parentUses, int& ghostParents) {
-    uint32_t lodCount = std::min(hdr.lodCount, kMaxLods);
-    std::vector<bool> used(lodCount, false);
+    std::vector<bool> used(hdr.heldLods().size(), false);
     ghostParents = 0;
     for (std::size_t p = 0; p < parentUses.size(); ++p) {
         if (parentUses[p] == 0) {
             ++ghostParents;
             continue;
         }
-        uint32_t refs = std::min<uint32_t>(hdr.parents[p].nLOD, kMaxLodRefs);
-        for (uint32_t i = 0; i < refs; ++i) {
-            int lod = hdr.parentData[p].lods[i].lodNumber();
-            if (lod >= 0 && static_cast<uint32_t>(lod) < lodCount) used[static_cast<std::size_t>(lod)] = true;
-        }
+        for (const LodRef& ref : hdr.lodRefsOf(p))
+            if (hdr.holdsLod(ref.lodNumber())) used[static_cast<std::size_t>(ref.lodNumber())] = true;
     }
     return used;
 }
@@ -124,7 +120,7 @@ bool checkKoreaObjLod(ObjectDatabase& db, Ui& ui, LodCheckMode mode, LodCheckRep
     std::optional<std::vector<int>> uses;
     {
         auto bar = ui.progress(progressCaption(ProgressKind::OrphanedParents));
-        uses = parentUseCounts(db.settings, std::min(hdr.parentCount, kMaxParents), bar.get());
+        uses = parentUseCounts(db.settings, static_cast<uint32_t>(hdr.heldParents().size()), bar.get());
     }
     if (!uses) {
         ui.message("The class table Falcon4.ct could not be read, so the LODs in use are not known.\n"

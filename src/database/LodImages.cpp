@@ -3,7 +3,6 @@
 #include "database/LodStoreDetail.h"
 #include "lodmodel/LodFormat.h"
 #include "platform/FileSystem.h"
-#include "platform/FolderMemory.h"
 #include "platform/TextFormat.h"
 
 #include <algorithm>
@@ -96,7 +95,7 @@ std::filesystem::path koreaObjLodPath(const AppSettings& settings) {
 }
 
 bool readLodImage(const ObjectDatabase& db, int n, Ui& ui, std::vector<uint8_t>& image) {
-    if (n < 0 || static_cast<uint32_t>(n) >= std::min(db.hdr.lodCount, kMaxLods)) {
+    if (!db.hdr.holdsLod(n)) {
         ui.message(formatText("LOD# %d is not in the LOD directory (%u entries).", n, db.hdr.lodCount),
                    "Error", Icon::Error);
         return false;
@@ -159,14 +158,12 @@ namespace {
 // Where an appended image of size bytes goes: behind the last directory entry, unless that would
 // overwrite another entry's bytes (a directory out of file order), then behind everything.
 uint64_t appendPosition(const HdrFile& hdr, uint64_t size, uint64_t fileSize) {
-    uint32_t count = std::min(hdr.lodCount, kMaxLods);
-    if (count == 0) return fileSize;
-    const LodRecord& last = hdr.lods[count - 1];
-    uint64_t at = endOf(last.fileOffset, last.byteSize);
+    const auto lods = hdr.heldLods();
+    if (lods.empty()) return fileSize;
+    uint64_t at = endOf(lods.back().fileOffset, lods.back().byteSize);
     uint64_t furthest = 0;
     bool overlaps = false;
-    for (uint32_t i = 0; i < count; ++i) {
-        const LodRecord& rec = hdr.lods[i];
+    for (const LodRecord& rec : lods) {
         if (rec.byteSize == 0) continue;
         furthest = std::max(furthest, endOf(rec.fileOffset, rec.byteSize));
         if (rec.fileOffset < at + size && endOf(rec.fileOffset, rec.byteSize) > at) overlaps = true;
@@ -251,14 +248,9 @@ AppendResult appendLod(ObjectDatabase& db, Ui& ui, AppendMode mode, const std::s
         auto folder = db.store.read("Paths", "F4P Files");
         file = std::filesystem::path(folder ? *folder : std::string()) / installName;
     } else {
-        FileRequest request;
-        request.title = "Open LOD Import File";
-        request.presetName = "*.lod";
-        request.filters = {{"LOD File", "*.lod"}};
-        request.mustExist = true;
-        FileChoice choice = chooseFileReporting(ui, db.store, "Objects", request, db.settings.startFolder);
-        if (!choice.ok) return {};
-        file = choice.path();
+        auto chosen = chooseLodFile(db, ui, "Open LOD Import File");
+        if (!chosen) return {};
+        file = *chosen;
     }
     return appendLodFile(db, file, mode, ui);
 }

@@ -9,9 +9,9 @@ bool hasExtension(const std::string& path) {
     return std::filesystem::path(path).filename().string().find('.') != std::string::npos;
 }
 
-std::optional<std::string> chooseLodFile(ObjectDatabase& db, Ui& ui) {
+std::optional<std::string> chooseLodFile(ObjectDatabase& db, Ui& ui, const std::string& title) {
     FileRequest request;
-    request.title = "Open LOD File";
+    request.title = title;
     request.presetName = "*.lod";
     request.filters = {{"LOD File", "*.lod"}};
     request.mustExist = true;

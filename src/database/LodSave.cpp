@@ -38,7 +38,7 @@ bool overlapsOthers(const HdrFile& hdr, uint32_t count, uint32_t n, uint64_t fro
 // would be overwritten); otherwise it goes to the end of the file. LODs whose entries point beyond the
 // end of the file have no bytes to move.
 Plan planSave(const HdrFile& hdr, uint32_t n, uint64_t size, uint64_t fileSize) {
-    uint32_t count = std::min(hdr.lodCount, kMaxLods);
+    const auto count = static_cast<uint32_t>(hdr.heldLods().size());
     const LodRecord& rec = hdr.lods[n];
     Plan plan;
     if (size <= rec.byteSize) return plan;
@@ -95,7 +95,7 @@ bool moveFollowing(ObjectDatabase& db, Ui& ui, uint32_t n, const std::vector<uin
     }
     progress.reset();
     const LodRecord& rec = hdr.lods[n];
-    const uint32_t count = std::min(hdr.lodCount, kMaxLods);
+    const auto count = static_cast<uint32_t>(hdr.heldLods().size());
     const std::vector<LodRecord> oldLods(hdr.lods.begin(), hdr.lods.begin() + count);
     const uint32_t at = rec.fileOffset;
     const int64_t shift = int64_t(at) + int64_t(image.size()) - int64_t(plan.moveFrom);
@@ -142,7 +142,7 @@ bool moveFollowing(ObjectDatabase& db, Ui& ui, uint32_t n, const std::vector<uin
 bool saveIntoKoreaObj(ObjectDatabase& db, Ui& ui, int n, const std::vector<uint8_t>& image,
                       LongerImage longer) {
     HdrFile& hdr = db.hdr;
-    if (n < 0 || static_cast<uint32_t>(n) >= std::min(hdr.lodCount, kMaxLods)) {
+    if (!hdr.holdsLod(n)) {
         ui.message(
             formatText(
                 "LOD# %d is no longer in the LOD directory.\nUse \"Save Model As\" to keep the changes "
@@ -166,9 +166,8 @@ bool saveIntoKoreaObj(ObjectDatabase& db, Ui& ui, int n, const std::vector<uint8
     const LodRecord old = rec;
     if (plan.placement == Placement::AtEnd) {
         uint64_t at = fileSize;
-        for (uint32_t k = 0; k < std::min(hdr.lodCount, kMaxLods); ++k)
-            if (hdr.lods[k].byteSize != 0)
-                at = std::max(at, endOf(hdr.lods[k].fileOffset, hdr.lods[k].byteSize));
+        for (const LodRecord& other : hdr.heldLods())
+            if (other.byteSize != 0) at = std::max(at, endOf(other.fileOffset, other.byteSize));
         if (at + image.size() > UINT32_MAX) {
             ui.message("KoreaObj.lod would grow beyond 4 GB; the LOD was not saved.", "Error", Icon::Error);
             return false;

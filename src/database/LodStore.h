@@ -82,8 +82,10 @@ enum class LongerImage { Ask, Accept };
 bool writeLodImage(ObjectDatabase& db, const LodSource& target, const std::vector<uint8_t>& image,
                    LongerImage longer, Ui& ui);
 
-// The open-file choice of "Open LOD File"; nothing when cancelled or failed (which is reported).
-std::optional<std::string> chooseLodFile(ObjectDatabase& db, Ui& ui);
+// The open-file choice of a LOD file ("Open LOD File" unless titled otherwise), in the folder remembered
+// as Paths\Objects; nothing when cancelled or failed (which is reported).
+std::optional<std::string> chooseLodFile(ObjectDatabase& db, Ui& ui,
+                                         const std::string& title = "Open LOD File");
 // The size of a chosen LOD file; false, after saying so, when it is empty or missing.
 bool lodFileSize(Ui& ui, const std::string& path, int64_t& size);
 // Writes the image to Temp.lod; false, after saying so, when that failed.

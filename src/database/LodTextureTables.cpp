@@ -48,10 +48,10 @@ std::optional<std::vector<std::vector<uint32_t>>> readLodTextureTables(const Hdr
     BinaryFile file;
     if (!file.open(lodFile, BinaryFile::Mode::Read)) return std::nullopt;
     const uint64_t fileSize = file.size();
-    const uint32_t count = std::min(hdr.lodCount, kMaxLods);
-    std::vector<std::vector<uint32_t>> tables(count);
-    for (uint32_t l = 0; l < count; ++l) {
-        const LodRecord& rec = hdr.lods[l];
+    const auto lods = hdr.heldLods();
+    std::vector<std::vector<uint32_t>> tables(lods.size());
+    for (std::size_t l = 0; l < lods.size(); ++l) {
+        const LodRecord& rec = lods[l];
         if (rec.byteSize == 0 || rec.fileOffset >= fileSize) continue;
         const uint64_t start = rec.fileOffset;
         const uint64_t size = std::min<uint64_t>(rec.byteSize, fileSize - start);

@@ -1,5 +1,7 @@
 #include "database/TextureCodec.h"
 
+#include "platform/TextFormat.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -103,11 +105,9 @@ TextureDecode decodeTexture(const uint8_t* packed, std::size_t packedSize, int s
 std::string textureOverrunText(const TextureDecode& d, int side) {
     if (d.overrun == TextureDecode::Overrun::None) return {};
     const char* kind = d.overrun == TextureDecode::Overrun::RawByte ? "Raw Byte" : "run-length";
-    char text[160];
-    std::snprintf(text, sizeof text, "Texture bad: bout(%lld) >= %d x %d = %lld  %s = %d",
-                  static_cast<long long>(d.outCount), side, side, static_cast<long long>(side) * side, kind,
-                  d.detail);
-    return text;
+    return formatText("Texture bad: bout(%lld) >= %d x %d = %lld  %s = %d",
+                      static_cast<long long>(d.outCount), side, side, static_cast<long long>(side) * side,
+                      kind, d.detail);
 }
 
 namespace {

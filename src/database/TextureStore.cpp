@@ -38,7 +38,7 @@ uint32_t chromaKeyFor(const HdrFile& hdr, int p) {
 }
 
 uint32_t heldTextures(const HdrFile& hdr) {
-    return std::min(hdr.textureCount, kMaxTextures);
+    return static_cast<uint32_t>(hdr.heldTextures().size());
 }
 
 TextureEntry newTextureEntry(const HdrFile& hdr, uint32_t offset, uint32_t packedSize, int side, int p) {

@@ -17,12 +17,9 @@ constexpr float kDefaultExtent = 20.0f;
 
 // The parent whose LOD references name n, in index order; -1 when none does.
 int parentUsingLod(const HdrFile& hdr, int n) {
-    uint32_t count = std::min(hdr.parentCount, kMaxParents);
-    for (uint32_t p = 0; p < count; ++p) {
-        uint32_t refs = std::min<uint32_t>(hdr.parents[p].nLOD, kMaxLodRefs);
-        for (uint32_t i = 0; i < refs; ++i)
-            if (hdr.parentData[p].lods[i].lodNumber() == n) return static_cast<int>(p);
-    }
+    for (std::size_t p = 0; p < hdr.heldParents().size(); ++p)
+        for (const LodRef& ref : hdr.lodRefsOf(p))
+            if (ref.lodNumber() == n) return static_cast<int>(p);
     return -1;
 }
 
@@ -59,7 +56,7 @@ bool fetchAndParse(Workspace& ws, Ui& ui) {
     if (!fetchToWorkingFile(ws, ws.doc.source, ui)) return false;
     ParseLimits limits;
     limits.maxNodes = static_cast<int>(std::min<uint32_t>(ws.hdr.maxNodes, INT32_MAX));
-    limits.colorCount = static_cast<int>(std::min(ws.hdr.colorCount, kMaxColors));
+    limits.colorCount = static_cast<int>(ws.hdr.heldColors().size());
     if (!parseLodFile(ws.settings.tempLodPath, limits, ui, ws.doc.model)) {
         ui.message("Model failed to load.  Aborting.", "Model Load Error", Icon::Error);
         return false;

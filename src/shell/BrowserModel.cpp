@@ -180,12 +180,9 @@ bool updateClassParents(ClassTable& table, const AppSettings& settings, int ct,
 }
 
 int firstLodOfParent(const HdrFile& hdr, long long parent) {
-    if (parent <= 0 || parent >= static_cast<long long>(hdr.parentCount) ||
-        parent >= static_cast<long long>(hdr.parentData.size()))
-        return -1;
+    if (parent <= 0 || parent >= static_cast<long long>(hdr.heldParents().size())) return -1;
     int lod = hdr.parentData[static_cast<std::size_t>(parent)].lods[0].lodNumber();
-    if (lod < 0 || lod >= static_cast<int>(hdr.lodCount)) return -1;
-    return lod;
+    return hdr.holdsLod(lod) ? lod : -1;
 }
 
 } // namespace ns

@@ -15,8 +15,7 @@ LodDataTexts lodDataTexts(const Workspace& ws) {
     const int lod = ws.doc.source.currentLod;
     const HdrFile& hdr = ws.hdr;
     LodDataTexts t;
-    bool fromDirectory = lod >= 0 && static_cast<uint32_t>(lod) < hdr.lodCount &&
-                         static_cast<std::size_t>(lod) < hdr.lods.size();
+    bool fromDirectory = hdr.holdsLod(lod);
     if (fromDirectory && ws.doc.currentParent >= 0) {
         t.lodNumber = number(lod);
         t.parent = number(ws.doc.currentParent);

@@ -514,6 +514,38 @@ TEST_F(LodStoreModel, ReplacePutsTheFileInPlaceOfTheLoadedLod) {
     expectOnlyGameFiles();
 }
 
+TEST_F(LodStoreModel, ExplicitOperationsOpenNoDialog) {
+    tenLods();
+    ScriptedUi ui; // any file dialog or number entry would fail the test
+    const auto fresh = db.start / "fresh.lod";
+    ASSERT_TRUE(newModelFile(ws, fresh.string(), 3, 1, 2, ui));
+    EXPECT_EQ(readBytes(fresh).size(), 56u + 12 * 4 + 8);
+    EXPECT_EQ(ws.doc.source.externalPath, fresh.string());
+
+    const auto copy = db.start / "copy.lod";
+    ws.doc.model.nodes[0].vectors.push_back({1, 2, 3});
+    ws.doc.changed = true;
+    ASSERT_TRUE(saveModelAsFile(ws, copy.string(), ui));
+    EXPECT_FALSE(ws.doc.changed);
+    EXPECT_EQ(ws.doc.source.externalPath, copy.string());
+    EXPECT_EQ(ws.doc.source.lodSize, readBytes(copy).size());
+
+    ASSERT_TRUE(openExternalModel(ws, fresh.string(), ui));
+    EXPECT_EQ(ws.doc.model.nodes[0].vectors.size(), 3u);
+    EXPECT_EQ(ws.doc.currentParent, -1);
+
+    // Replace refuses a document that is not a LOD of KoreaObj.lod, then replaces LOD 2 after asking.
+    EXPECT_FALSE(replaceModelWith(ws, copy.string(), ui));
+    EXPECT_EQ(ui.lastMessage().text, "Load a LOD from KoreaObj.lod before replacing it.");
+    load(2);
+    ui.answer(Answer::Yes);
+    ASSERT_TRUE(replaceModelWith(ws, copy.string(), ui));
+    EXPECT_EQ(db.imageOf(2), readBytes(copy));
+    EXPECT_EQ(ws.doc.source.externalPath, copy.string());
+    EXPECT_TRUE(ui.ofKind(UiCall::Kind::ChooseFile).empty());
+    ui.expectAllUsed();
+}
+
 TEST_F(LodStoreModel, SavePromptAndWorkingFileUpdate) {
     tenLods();
     load(6);

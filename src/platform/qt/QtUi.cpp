@@ -1,5 +1,7 @@
 #include "platform/qt/QtUi.h"
 
+#include "platform/qt/QtText.h"
+
 #include "platform/qt/GetDataDlg.h"
 #include "platform/qt/GetLodNumberDlg.h"
 #include "platform/qt/ProgressBarDlg.h"
@@ -26,10 +28,6 @@ QMessageBox::Icon toQt(Icon icon) {
     default:
         return QMessageBox::NoIcon;
     }
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
 }
 
 } // namespace

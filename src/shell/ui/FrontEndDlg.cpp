@@ -1,5 +1,7 @@
 #include "shell/ui/FrontEndDlg.h"
 
+#include "platform/qt/QtText.h"
+
 #include "session/Workspace.h"
 #include "shell/Commands.h"
 #include "shell/MenuTable.h"
@@ -20,10 +22,6 @@
 namespace ns {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 const char* const kSlotCaptions[kClassParentSlots] = {
     "Normal", "Repaired", "Damaged", "Destroyed", "Left Destroyed", "Right Destoyed", "Both Destroyed"};

@@ -1,5 +1,7 @@
 #include "shell/ui/MainWindow.h"
 
+#include "platform/qt/QtText.h"
+
 #include "platform/FileSystem.h"
 #include "session/Workspace.h"
 #include "shell/Commands.h"
@@ -23,14 +25,6 @@
 #include <filesystem>
 
 namespace ns {
-
-namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-} // namespace
 
 MainWindow::MainWindow(Workspace& ws, Ui& ui, QWidget* parent)
     : QMainWindow(parent), ws_(ws), ui_(ui), starter_(startDetachedProcess),
