@@ -1,10 +1,9 @@
 #include "platform/qt/QtUi.h"
 
-#include "platform/qt/QtText.h"
-
 #include "platform/qt/GetDataDlg.h"
 #include "platform/qt/GetLodNumberDlg.h"
 #include "platform/qt/ProgressBarDlg.h"
+#include "platform/qt/QtText.h"
 
 #include <QApplication>
 #include <QDir>

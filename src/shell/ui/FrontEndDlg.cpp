@@ -1,7 +1,6 @@
 #include "shell/ui/FrontEndDlg.h"
 
 #include "platform/qt/QtText.h"
-
 #include "session/Workspace.h"
 #include "shell/Commands.h"
 #include "shell/MenuTable.h"

@@ -1,8 +1,7 @@
 #include "shell/ui/MainWindow.h"
 
-#include "platform/qt/QtText.h"
-
 #include "platform/FileSystem.h"
+#include "platform/qt/QtText.h"
 #include "session/Workspace.h"
 #include "shell/Commands.h"
 #include "shell/ViewRules.h"
