@@ -24,19 +24,23 @@ set(NODESMITH_LEVEL_viewer 7)
 set(NODESMITH_FORMATS_SOURCES
     platform/BinaryIo.cpp
     platform/FileSystem.cpp
+    platform/FolderLock.cpp
+    platform/Transaction.cpp
     platform/SettingsStore.cpp
     lodmodel/LodFormat.cpp
     lodmodel/LodModel.cpp
     lodmodel/NodeReader.cpp
+    database/DatabaseJournal.cpp
     database/HdrFile.cpp
     database/TextureCodec.cpp)
 # Header-only parts of the seams that the formats' headers use.
 set(NODESMITH_FORMATS_EXTRA_HEADERS platform/Ui.h platform/TextFormat.h platform/Result.h)
 
-# Files that belong to Qt widgets rather than to a layer's core: the ui/ folders, the Qt face of the
-# platform seams and the editor's main.
+# Files that belong to Qt's window system rather than to a layer's core: the ui/ folders, the Qt face of
+# the platform seams, the image canvas (QtGui) and the editor's main.
 function(nodesmith_is_widget_path path out)
-  if(path MATCHES "(^|/)ui/" OR path MATCHES "^platform/qt/" OR path MATCHES "^shell/app/")
+  if(path MATCHES "(^|/)ui/" OR path MATCHES "^platform/qt/" OR path MATCHES "^shell/app/"
+     OR path MATCHES "^drawing/image/")
     set(${out} TRUE PARENT_SCOPE)
   else()
     set(${out} FALSE PARENT_SCOPE)

@@ -1,4 +1,5 @@
 #include "cli/Command.h"
+#include "cli/Database.h"
 #include "database/ClassCodeNames.h"
 #include "database/ClassTable.h"
 #include "platform/FileSystem.h"
@@ -11,6 +12,8 @@ namespace {
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("classes"));
     // The class files need no header: the folder alone locates them.
+    DatabaseGuard guard;
+    if (!guard.open(args.positional[0], Access::Read, ui)) return kExitFailed;
     AppSettings settings;
     settings.objectsFolder = withTrailingSeparator(args.positional[0]);
     ClassTable table;

@@ -12,8 +12,13 @@ namespace {
 int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("info");
     if (args.positional.size() != 1) return usageError(self);
+    const std::filesystem::path location = args.positional[0];
+    DatabaseGuard guard;
+    if (!guard.open(std::filesystem::is_directory(location) ? location : databaseFolder(location), Access::Read,
+                    ui))
+        return kExitFailed;
     Database db;
-    Result<HdrStatus> opened = openDatabase(args.positional[0], *db.ws, ui);
+    Result<HdrStatus> opened = openDatabase(location, *db.ws, ui);
     if (!opened) return kExitFailed;
     const HdrStatus status = *opened;
     const HdrFile* hdr = &db.ws->hdr;
@@ -44,7 +49,7 @@ int run(const Args& args, ConsoleUi& ui) {
         std::printf("Parents:            %u\n", hdr->parentCount);
         std::printf("Load status:        %d\n", static_cast<int>(status));
     }
-    return status == HdrOk ? kExitOk : kExitFailed;
+    return hdr->loadedCompletely() ? kExitOk : kExitFailed;
 }
 
 Register reg({"info",

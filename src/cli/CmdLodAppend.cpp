@@ -10,7 +10,7 @@ namespace {
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 2) return usageError(registry().at("lod-append"));
     Database db;
-    if (!db.open(args.positional[0], ui)) return kExitFailed;
+    if (!db.open(args.positional[0], Access::Write, ui)) return kExitFailed;
     AppendResult r = appendLodFile(*db.ws, args.positional[1], AppendMode::Interactive, ui);
     if (!r.ok || ui.unanswered) return kExitFailed;
     std::printf("%d\n", r.lodNumber);

@@ -8,7 +8,7 @@ namespace {
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("lod-delete-appended"));
     Database db;
-    if (!db.open(args.positional[0], ui)) return kExitFailed;
+    if (!db.open(args.positional[0], Access::Write, ui)) return kExitFailed;
     return exitCode(deleteAppendedLod(db.ws->hdr, ui), ui);
 }
 

@@ -15,7 +15,59 @@ std::string list(const std::vector<int>& values) {
     return s + "]";
 }
 
-std::string nodeJson(const NodeRecord& n, int index) {
+std::string vectorsJson(const VectorTable& table) {
+    std::string s = "[";
+    char buf[96];
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        std::snprintf(buf, sizeof buf, "%s[%.9g, %.9g, %.9g]", k ? ", " : "", double(table[k].x),
+                      double(table[k].y), double(table[k].z));
+        s += buf;
+    }
+    return s + "]";
+}
+
+// A side's colour and normal numbers: the per-vertex table, or the one number, or none.
+std::vector<int> colorNumbers(const Primitive& p) {
+    if (primLayout(p.pType).color == PerVertex::Each) return p.colors;
+    return {p.color};
+}
+
+std::vector<int> normalNumbers(const Primitive& p) {
+    switch (primLayout(p.pType).normal) {
+    case PerVertex::Each:
+        return p.normals;
+    case PerVertex::One:
+        return {p.normal};
+    default:
+        return {};
+    }
+}
+
+// The tables of a node: vectors and normals of an owner, vertex, colour and normal numbers per side.
+std::string tablesJson(const NodeRecord& n) {
+    std::string s;
+    NodeKind kind = n.kind();
+    if (isTableOwner(kind)) {
+        s += ", \"vectorTable\": " + vectorsJson(n.vectors);
+        if (kind != NodeKind::Special) s += ", \"normalTable\": " + vectorsJson(n.normals);
+    }
+    if (kind == NodeKind::LitString) s += ", \"litVertices\": " + list(n.litVertices);
+    if (isPrimitiveNode(kind)) {
+        std::vector<const Primitive*> sides{&n.prim};
+        if (kind == NodeKind::LP) sides.push_back(&n.sideB);
+        std::string v, c, m;
+        for (std::size_t k = 0; k < sides.size(); ++k) {
+            const char* sep = k ? ", " : "";
+            v += sep + list(sides[k]->vertices);
+            c += sep + list(colorNumbers(*sides[k]));
+            m += sep + list(normalNumbers(*sides[k]));
+        }
+        s += ", \"vertices\": [" + v + "], \"colors\": [" + c + "], \"normals\": [" + m + "]";
+    }
+    return s;
+}
+
+std::string nodeJson(const NodeRecord& n, int index, bool tables) {
     NodeKind kind = n.kind();
     std::string s = "{\"index\": " + std::to_string(index) + ", \"kind\": \"" + kindName(kind) +
                     "\", \"tag\": " + std::to_string(n.tag) + ", \"label\": \"" + jsonEscape(n.label) +
@@ -67,6 +119,7 @@ std::string nodeJson(const NodeRecord& n, int index) {
     default:
         break;
     }
+    if (tables) s += tablesJson(n);
     return s + "}";
 }
 
@@ -75,10 +128,11 @@ int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(self);
     LodModel model;
     if (int code = loadLodArgument(args, self, ui, model); code != kExitOk) return code;
+    if (args.has("--tables") && !args.has("--json")) return usageError(self, "--tables goes with --json");
     if (args.has("--json")) {
         std::printf("{\"nodeCount\": %d, \"nodes\": [", model.nodeCount());
         for (int i = 0; i < model.nodeCount(); ++i)
-            std::printf("%s\n  %s", i ? "," : "", nodeJson(model.nodes[i], i).c_str());
+            std::printf("%s\n  %s", i ? "," : "", nodeJson(model.nodes[i], i, args.has("--tables")).c_str());
         std::printf("\n]}\n");
         return kExitOk;
     }
@@ -102,10 +156,10 @@ int run(const Args& args, ConsoleUi& ui) {
 }
 
 Register reg({"lod-dump",
-              "<in.lod> [--json] [--max-nodes N] [--colors N]",
+              "<in.lod> [--json [--tables]] [--max-nodes N] [--colors N]",
               "list the nodes of a LOD image as the editor reads them",
               {"--max-nodes", "--colors"},
-              {"--json"},
+              {"--json", "--tables"},
               run});
 
 } // namespace

@@ -11,7 +11,7 @@ int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("lod-extract");
     Database db;
     int n = 0;
-    if (int code = openWithLodNumber(args, self, ui, db, n); code != kExitOk) return code;
+    if (int code = openWithLodNumber(args, self, Access::Read, ui, db, n); code != kExitOk) return code;
     if (!extractLod(*db.ws, n, args.positional[2], ui)) return kExitFailed;
     std::printf("LOD# %d written to %s\n", n, args.positional[2].c_str());
     return kExitOk;

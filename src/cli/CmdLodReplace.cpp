@@ -11,7 +11,7 @@ int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("lod-replace");
     Database db;
     int n = 0;
-    if (int code = openWithLodNumber(args, self, ui, db, n); code != kExitOk) return code;
+    if (int code = openWithLodNumber(args, self, Access::Write, ui, db, n); code != kExitOk) return code;
     ui.quietProgress = true;
     if (!loadLodByNumber(*db.ws, n, -1, ui)) return kExitFailed;
     if (!replaceModelWith(*db.ws, args.positional[2], ui) || ui.unanswered) return kExitFailed;

@@ -6,7 +6,7 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("palette-check"));
-    return withDatabase(args.positional[0], ui, [&](Workspace& ws) {
+    return withDatabase(args.positional[0], Access::Read, ui, [&](Workspace& ws) {
         checkPalettes(ws.hdr, ui);
         return kExitOk;
     });

@@ -6,7 +6,7 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("palette-compact"));
-    return withDatabase(args.positional[0], ui,
+    return withDatabase(args.positional[0], Access::Write, ui,
                         [&](Workspace& ws) { return compactPalettes(ws.hdr, ui) ? kExitOk : kExitFailed; });
 }
 

@@ -9,7 +9,7 @@ int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("palette-export");
     if (args.positional.size() != 2 || args.has("--psp") == args.has("--act"))
         return usageError(self, "give the two folders and one of --psp or --act");
-    return withDatabase(args.positional[0], ui, [&](Workspace& ws) {
+    return withDatabase(args.positional[0], Access::Read, ui, [&](Workspace& ws) {
         const std::string folder = withTrailingSeparator(args.positional[1]);
         Result<int> files =
             args.has("--psp") ? exportPspPalettes(ws.hdr, folder, ui) : exportActPalettes(ws.hdr, folder, ui);

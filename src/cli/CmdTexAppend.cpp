@@ -10,7 +10,7 @@ int run(const Args& args, ConsoleUi& ui) {
     auto number = args.integer("--number", bad);
     if (args.positional.size() < 2 || bad || (number && (*number < -1 || *number > 1000000)))
         return usageError(self);
-    return withDatabase(args.positional[0], ui, [&](Workspace& ws) {
+    return withDatabase(args.positional[0], Access::Write, ui, [&](Workspace& ws) {
         const std::vector<std::string> bitmaps(args.positional.begin() + 1, args.positional.end());
         // The number serves a file whose name does not begin with one; without it the question is asked.
         std::optional<int> fallback;

@@ -8,11 +8,11 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("tex-check"));
-    return withDatabase(args.positional[0], ui, [&](Workspace& ws) {
+    return withDatabase(args.positional[0], Access::Write, ui, [&](Workspace& ws) {
         Result<int> bad = checkBadTextures(ws, ui);
         if (!bad) return kExitFailed;
         std::printf("%d bad textures\n", *bad);
-        return kExitOk;
+        return *bad == 0 ? kExitOk : kExitFailed;
     });
 }
 

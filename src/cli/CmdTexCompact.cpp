@@ -6,15 +6,15 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("tex-compact"));
-    return withDatabase(args.positional[0], ui, [&](Workspace& ws) {
-        TextureCompaction mode =
-            args.has("--check") ? TextureCompaction::CheckOnly : TextureCompaction::Compact;
+    const bool check = args.has("--check");
+    return withDatabase(args.positional[0], check ? Access::Read : Access::Write, ui, [&](Workspace& ws) {
+        TextureCompaction mode = check ? TextureCompaction::CheckOnly : TextureCompaction::Compact;
         return compactTextureFile(ws, ui, mode) ? kExitOk : kExitFailed;
     });
 }
 
 Register reg({"tex-compact",
-              "<dir> [--check]",
+              "<dir> --yes | --check",
               "remove ghost bytes from KoreaObj.tex (--check only looks)",
               {},
               {"--check"},

@@ -8,7 +8,7 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("tex-unused"));
-    return withDatabase(args.positional[0], ui, [&](Workspace& ws) {
+    return withDatabase(args.positional[0], Access::Read, ui, [&](Workspace& ws) {
         Result<int> unused = findUnusedTextures(ws, ui, true);
         if (!unused) return kExitFailed;
         std::printf("%d unused textures\n", *unused);

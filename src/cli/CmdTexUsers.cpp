@@ -11,7 +11,7 @@ int run(const Args& args, ConsoleUi& ui) {
     long long t = 0;
     if (args.positional.size() != 2 || !parseInt(args.positional[1], t) || t < 0 || t > 1000000)
         return usageError(self);
-    return withDatabase(args.positional[0], ui, [&](Workspace& ws) {
+    return withDatabase(args.positional[0], Access::Read, ui, [&](Workspace& ws) {
         Result<int> uses = findTextureUsers(ws, ui, int(t), true);
         if (!uses) return kExitFailed;
         std::printf("%d uses\n", *uses);

@@ -1,4 +1,6 @@
+#include "cli/Database.h"
 #include "cli/Command.h"
+#include "platform/ScratchFolder.h"
 
 #include "platform/TextFormat.h"
 
@@ -73,8 +75,11 @@ std::string jsonEscape(const std::string& s) {
 namespace {
 
 void printHelp() {
-    std::printf("usage: nodesmith-cli <command> [arguments]\n\n"
-                "Common options: --yes / --no answer the questions an operation asks.\n\ncommands:\n");
+    std::printf(
+        "usage: nodesmith-cli <command> [arguments]\n\n"
+        "Common options: --yes / --no answer the questions an operation asks; --remove-subtree "
+        "yes|no|abort\nanswers \"Remove the Subtree or DOF?\" of a block paste, --no-combine clears its "
+        "\"Combine\nCo-position Vectors\" box.\n\ncommands:\n");
     for (const auto& [name, c] : ns::cli::registry())
         std::printf("  %s %s\n      %s\n", name.c_str(), c.usage.c_str(), c.summary.c_str());
 }
@@ -98,6 +103,8 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     const Command& command = it->second;
+    // Working folders left by runs that were stopped go at the next start.
+    ns::removeStaleScratchFolders(kScratchPrefix);
     Args args;
     ns::ConsoleUi ui;
     for (int i = 2; i < argc; ++i) {
@@ -109,6 +116,22 @@ int main(int argc, char** argv) {
         }
         if (a == "--yes" || a == "--no") {
             ui.answer = (a == "--yes");
+            continue;
+        }
+        if (a == "--remove-subtree") {
+            std::string v = i + 1 < argc ? argv[++i] : "";
+            if (v == "yes")
+                ui.removeSubtree = ns::CheckAnswer::Yes;
+            else if (v == "no")
+                ui.removeSubtree = ns::CheckAnswer::No;
+            else if (v == "abort")
+                ui.removeSubtree = ns::CheckAnswer::Abort;
+            else
+                return usageError(command, "--remove-subtree takes yes, no or abort");
+            continue;
+        }
+        if (a == "--no-combine") {
+            ui.noCombine = true;
             continue;
         }
         if (a.size() > 2 && a.rfind("--", 0) == 0) {

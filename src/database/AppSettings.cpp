@@ -3,6 +3,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
+#include "platform/TextFormat.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -63,7 +64,9 @@ void applyStartupPreferences(AppSettings& settings, SettingsStore& store, const 
         store.write("Preferences", "HiRes", std::to_string(settings.hiRes ? 1 : 0));
     }
     if (auto area = store.read("Preferences", "MinSearchArea")) {
-        if (auto v = parseDecimal(*area)) settings.minSearchArea = *v;
+        // A value out of range (stored by an older version) keeps the default.
+        if (auto v = parseDecimal(*area); v && *v >= kMinSearchAreaLow && *v <= kMinSearchAreaHigh)
+            settings.minSearchArea = *v;
     } else {
         settings.minSearchArea = 2;
         store.write("Preferences", "MinSearchArea", "2");
@@ -78,7 +81,7 @@ void useHeaderPath(AppSettings& settings, SettingsStore& store, const std::strin
     store.write("Paths", "FalconObjects", settings.objectsFolder);
 }
 
-bool locateObjectDatabase(AppSettings& settings, SettingsStore& store, Ui& ui) {
+std::optional<std::string> chooseObjectHeader(SettingsStore& store, Ui& ui) {
     FileRequest request;
     request.mode = FileRequest::Mode::Open;
     request.title = "Open Falcon 4 Object Header File";
@@ -88,8 +91,14 @@ bool locateObjectDatabase(AppSettings& settings, SettingsStore& store, Ui& ui) {
     request.initialFolder = store.read("Paths", "FalconObjects").value_or("");
     // Not chooseFileRemembered: a missing value leaves the dialog's own folder, not the start folder.
     FileChoice choice = ui.chooseFile(request);
-    if (!fileChosenOrReported(ui, choice)) return false;
-    useHeaderPath(settings, store, choice.path());
+    if (!fileChosenOrReported(ui, choice)) return std::nullopt;
+    return choice.path();
+}
+
+bool locateObjectDatabase(AppSettings& settings, SettingsStore& store, Ui& ui) {
+    auto chosen = chooseObjectHeader(store, ui);
+    if (!chosen) return false;
+    useHeaderPath(settings, store, *chosen);
     return true;
 }
 
@@ -102,6 +111,12 @@ bool toggleHiRes(AppSettings& settings, SettingsStore& store) {
 bool changeMinSearchArea(AppSettings& settings, SettingsStore& store, Ui& ui) {
     int n = ui.getNumber(numberRequest(NumberMode::MinSearchArea, std::to_string(settings.minSearchArea)));
     if (n == kNumberCancelled) return false;
+    if (n < kMinSearchAreaLow || n > kMinSearchAreaHigh) {
+        ui.message(formatText("Min Search Area must be a number from %d to %d.", kMinSearchAreaLow,
+                              kMinSearchAreaHigh),
+                   "Error", Icon::Warning);
+        return false;
+    }
     settings.minSearchArea = n;
     store.write("Preferences", "MinSearchArea", std::to_string(n));
     return true;

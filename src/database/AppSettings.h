@@ -4,6 +4,7 @@
 #include "platform/Ui.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace ns {
@@ -30,13 +31,20 @@ void applyStartupPreferences(AppSettings& settings, SettingsStore& store, const 
 
 // The start-up dialog that locates KoreaObj.hdr. False when cancelled or failed.
 bool locateObjectDatabase(AppSettings& settings, SettingsStore& store, Ui& ui);
+// The same dialog without taking its answer: the path chosen, or nothing when cancelled or failed
+// (a failed dialog is reported).
+std::optional<std::string> chooseObjectHeader(SettingsStore& store, Ui& ui);
 
 // Takes a header path as if the user had chosen it in the start-up dialog.
 void useHeaderPath(AppSettings& settings, SettingsStore& store, const std::string& headerPath);
 
 // "1024x768+ Display": toggles and stores the preference; returns the new value.
 bool toggleHiRes(AppSettings& settings, SettingsStore& store);
-// "Minimum Search Area...": false when cancelled (nothing changes).
+// The picking tolerance in pixels that makes sense: below 1 a dragged rectangle would shrink, and a
+// tolerance wider than this would find every node of a view.
+constexpr int kMinSearchAreaLow = 1, kMinSearchAreaHigh = 100;
+// "Minimum Search Area...": false when cancelled or refused (nothing changes). A number outside the range
+// above is refused with a message.
 bool changeMinSearchArea(AppSettings& settings, SettingsStore& store, Ui& ui);
 // "Use Falcon4tree files (OE)": returns the new value.
 bool toggleUseTreeFiles(AppSettings& settings);

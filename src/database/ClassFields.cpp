@@ -87,10 +87,11 @@ bool writeNctr(const AppSettings& settings, int record, const NctrText& text) {
 
 std::optional<std::vector<ClassRecordLinks>> readClassRecordLinks(const AppSettings& settings) {
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(settings.gameFile("Falcon4.ct"), bytes) || bytes.size() < 2) return std::nullopt;
+    int count = 0;
+    if (!readWholeFile(settings.gameFile("Falcon4.ct"), bytes) ||
+        classTableShape(bytes, count) != ClassLoaded)
+        return std::nullopt;
     ByteReader r(bytes);
-    int count = std::max<int>(0, r.i16());
-    if (fieldAt(count, kClassRecordSize, 0) > bytes.size()) return std::nullopt;
     std::vector<ClassRecordLinks> links(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k) {
         ClassRecordLinks& l = links[static_cast<std::size_t>(k)];

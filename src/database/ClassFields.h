@@ -31,8 +31,8 @@ struct ClassRecordLinks {
     uint8_t fileType = 0;
     uint32_t recordIndex = 0;
 };
-// Every record of Falcon4.ct as it is on disk; empty when the file is missing or shorter than its
-// count says.
+// Every record of Falcon4.ct as it is on disk; empty when the file is missing or its size does not
+// agree with its count (see classTableShape).
 std::optional<std::vector<ClassRecordLinks>> readClassRecordLinks(const AppSettings& settings);
 
 } // namespace ns

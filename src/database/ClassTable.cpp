@@ -1,9 +1,8 @@
 #include "database/ClassTable.h"
 
-#include "platform/TextFormat.h"
-
 #include "platform/BinaryIo.h"
 #include "platform/FileSystem.h"
+#include "platform/TextFormat.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -94,14 +93,25 @@ ClassDataLayout classDataLayout(int fileType) {
     }
 }
 
+int classTableShape(const std::vector<uint8_t>& bytes, int& count) {
+    count = 0;
+    if (bytes.size() < 2) return ClassTableShort;
+    count = ByteReader(bytes).i16();
+    if (count < 0) return ClassCountNegative;
+    uint64_t needed = recordStart(count, kClassRecordSize);
+    if (needed > bytes.size()) return ClassTableShort;
+    if (needed < bytes.size()) return ClassTableLong;
+    return ClassLoaded;
+}
+
 ClassLoadResult loadClassTable(ClassTable& table, const AppSettings& settings) {
     auto path = settings.gameFile("Falcon4.ct");
     std::vector<uint8_t> bytes;
     if (!readWholeFile(path, bytes)) return {ClassTableMissing, path.string(), -1};
-    if (bytes.size() < 2) return {ClassTableShort, path.string(), -1};
+    int count = 0;
+    if (int shape = classTableShape(bytes, count); shape != ClassLoaded)
+        return {shape, path.string(), -1, count, static_cast<int64_t>(bytes.size())};
     ByteReader r(bytes);
-    int count = std::max<int>(0, r.i16());
-    if (recordStart(count, kClassRecordSize) > bytes.size()) return {ClassTableShort, path.string(), -1};
 
     std::vector<ClassTableEntry> entries;
     entries.reserve(static_cast<std::size_t>(count));
@@ -124,6 +134,15 @@ std::string classLoadErrorText(const ClassLoadResult& result) {
     case ClassTableShort:
         return "The class table " + result.file +
                " is shorter than its record count says.\nIt was not loaded.";
+    case ClassCountNegative:
+        return "The class table " + result.file +
+               formatText(" has a negative record count (%d).\nIt was not loaded.", result.count);
+    case ClassTableLong:
+        return "The class table " + result.file +
+               formatText(" holds %lld bytes, but its record count %d needs %lld (2 + 81 per record).\n"
+                          "Its records do not match its count, so it was not loaded.",
+                          static_cast<long long>(result.fileSize), result.count,
+                          static_cast<long long>(recordStart(result.count, kClassRecordSize)));
     case ClassDataMissing:
         return "The class data file " + result.file +
                " could not be opened.\nThe class table was not loaded.";

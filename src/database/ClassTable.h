@@ -47,18 +47,27 @@ struct ClassTableEntry {
 // Why a load failed; the table in memory is then left as it was.
 enum ClassLoadStatus : int {
     ClassLoaded = 0,
-    ClassTableMissing = 1, // Falcon4.ct cannot be opened
-    ClassTableShort = 2,   // Falcon4.ct holds fewer records than its count
-    ClassDataMissing = 3,  // a class data file that some class needs cannot be opened
-    ClassDataShort = 4,    // a class's record number lies beyond its class data file
+    ClassTableMissing = 1,  // Falcon4.ct cannot be opened
+    ClassTableShort = 2,    // Falcon4.ct holds fewer records than its count
+    ClassDataMissing = 3,   // a class data file that some class needs cannot be opened
+    ClassDataShort = 4,     // a class's record number lies beyond its class data file
+    ClassCountNegative = 5, // Falcon4.ct's record count is below 0
+    ClassTableLong = 6,     // Falcon4.ct holds more bytes than its count's records
 };
 
 struct ClassLoadResult {
     int status = ClassLoaded;
     std::string file;  // the file at fault
     int ctNumber = -1; // the class whose record was missing, for ClassDataShort
+    int count = 0;     // Falcon4.ct's record count, for the size faults
+    int64_t fileSize = 0;
     explicit operator bool() const { return status == ClassLoaded; }
 };
+
+// Whether a class table file of `size` bytes agrees with its record count: a count below 0, or a size
+// other than 2 + 81 x count, is a damaged table (shifted records or a changed count), never read as
+// records. Sets the count read; ClassLoaded when they agree.
+int classTableShape(const std::vector<uint8_t>& bytes, int& count);
 
 // The loaded table; an entry's position is its CT number.
 struct ClassTable {

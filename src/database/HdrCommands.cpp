@@ -1,6 +1,7 @@
 #include "database/HdrCommands.h"
 #include "database/DialogTexts.h"
 
+#include "database/WriteGates.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFormat.h"
 
@@ -16,12 +17,13 @@ void reloadHeader(HdrFile& hdr, Ui& ui) {
         hdr.loaded = true;
         return;
     }
-    HdrStatus status = hdr.load(bytes);
-    reportHdrStatus(ui, status);
+    hdr.load(bytes);
+    reportHdrLoad(ui, hdr);
     hdr.loaded = true;
 }
 
 bool appendParentRecord(HdrFile& hdr, Ui& ui) {
+    if (refuseWrite(hdr, ui, "Append Parent Record")) return false;
     if (hdr.parentCount >= kMaxParents) {
         ui.message(formatText("The parent table is full (%u records); no parent record can be appended.",
                               kMaxParents),
@@ -43,6 +45,7 @@ bool appendParentRecord(HdrFile& hdr, Ui& ui) {
 }
 
 bool deleteAppendedParentRecord(HdrFile& hdr, Ui& ui) {
+    if (refuseWrite(hdr, ui, "Delete Appended Parent Record")) return false;
     // A header without parent records cannot be loaded again, so the last one stays.
     if (hdr.parentCount <= 1) {
         ui.message("The header has only one Parent record left; it cannot be deleted.",
@@ -52,9 +55,10 @@ bool deleteAppendedParentRecord(HdrFile& hdr, Ui& ui) {
     if (ui.ask("This function will delete the last appended Parent record.\nDo you wish to continue?",
                "Delete Appended Parent Record", Icon::Question, Buttons::YesNo) != Answer::Yes)
         return false;
+    const uint32_t oldCount = hdr.parentCount;
     hdr.parentCount -= 1;
     if (!hdr.save(ui)) {
-        hdr.parentCount += 1;
+        hdr.parentCount = oldCount;
         return false;
     }
     ui.message(formatText("The Parent ID# %d has been deleted.", static_cast<int>(hdr.parentCount)),
@@ -76,6 +80,7 @@ int64_t largestLodNodeCount(const HdrFile& hdr, const std::filesystem::path& lod
 }
 
 bool setMaxNodes(HdrFile& hdr, const std::filesystem::path& lodFile, Ui& ui) {
+    if (refuseWrite(hdr, ui, "HDR Max Nodes")) return false;
     int64_t largest = largestLodNodeCount(hdr, lodFile);
     if (largest < 0) {
         ui.message("Could not open " + lodFile.string() + ".", "Error", Icon::Error);

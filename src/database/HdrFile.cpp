@@ -1,5 +1,6 @@
 #include "database/HdrFile.h"
 
+#include "database/DatabaseJournal.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFormat.h"
 
@@ -32,6 +33,9 @@ HdrFile::HdrFile() {
 }
 
 void HdrFile::clear() {
+    loadStatus = HdrOk;
+    endsAt = -1;
+    shortTable = nullptr;
     headerWord = colorCount = colorCount2 = paletteCount = textureCount = 0;
     maxCompressedSize = maxNodes = lodCount = parentCount = 0;
     // Fill rather than reallocate: the tables keep their capacity for the whole run.
@@ -50,8 +54,22 @@ void HdrFile::clear() {
 }
 
 HdrStatus HdrFile::load(const std::vector<uint8_t>& bytes) {
-    clear();
     ByteReader r(bytes);
+    const char* table = "colour";
+    // Remembers the table in which the file ran out: the one being read when the reader first went
+    // short.
+    auto begin = [&](const char* next) {
+        if (r.isShort() && !shortTable) shortTable = table;
+        table = next;
+    };
+    loadStatus = loadTables(r, begin);
+    begin(nullptr);
+    endsAt = shortTable ? static_cast<int64_t>(bytes.size()) : -1;
+    return loadStatus;
+}
+
+template <class Begin> HdrStatus HdrFile::loadTables(ByteReader& r, Begin& begin) {
+    clear();
     HdrStatus status = HdrOk;
     headerWord = r.u32();
 
@@ -66,6 +84,7 @@ HdrStatus HdrFile::load(const std::vector<uint8_t>& bytes) {
         c.alpha = r.f32();
     }
 
+    begin("palette");
     paletteCount = r.u32();
     if (paletteCount == 0 || paletteCount > kMaxPalettes) status = HdrPaletteOverrun;
     // Palettes past the table's capacity are skipped so that the tables behind them still load.
@@ -83,6 +102,7 @@ HdrStatus HdrFile::load(const std::vector<uint8_t>& bytes) {
     }
     if (paletteCount > storedPalettes) r.skip(std::size_t(paletteCount - storedPalettes) * kPaletteBytes);
 
+    begin("texture");
     textureCount = r.u32();
     if (textureCount == 0 || textureCount > kMaxTextures) return HdrTextureOverrun;
     maxCompressedSize = r.u32();
@@ -100,6 +120,7 @@ HdrStatus HdrFile::load(const std::vector<uint8_t>& bytes) {
         t.word9 = r.u32();
     }
 
+    begin("LOD");
     maxNodes = r.u32();
     lodCount = r.u32();
     if (lodCount == 0 || lodCount > kMaxLods) return HdrLodOverrun;
@@ -112,6 +133,7 @@ HdrStatus HdrFile::load(const std::vector<uint8_t>& bytes) {
         l.byteSize = r.u32();
     }
 
+    begin("parent record");
     parentCount = r.u32();
     if (parentCount == 0 || parentCount > kMaxParents) return HdrParentOverrun;
     for (uint32_t i = 0; i < parentCount; ++i) {
@@ -134,6 +156,7 @@ HdrStatus HdrFile::load(const std::vector<uint8_t>& bytes) {
         p.iUnk1 = r.u16();
         p.iUnk2 = r.u16();
     }
+    begin("parent data");
     for (uint32_t i = 0; i < parentCount; ++i) {
         const ParentRecord& p = parents[i];
         ParentData& d = parentData[i];
@@ -249,12 +272,17 @@ bool HdrFile::writeFile(const std::filesystem::path& file) {
 }
 
 bool HdrFile::save(Ui& ui) {
-    if (writeFile(path)) return true;
+    if (!loadedCompletely()) {
+        ui.message(hdrWriteRefusalText(*this), "Error", Icon::Error);
+        return false;
+    }
+    Transaction change(databaseJournal(databaseFolder(path)));
+    if (change.replaceFile(path, serialize()) && change.commit()) return true;
     // The file stayed as it was; the tables follow it, so that the change that could not be saved is
     // not kept in memory either.
     std::vector<uint8_t> onDisk;
     if (readWholeFile(path, onDisk)) load(onDisk);
-    ui.message(hdrWriteFailedText(path), "Error", Icon::Error);
+    reportChangeFailed(ui, change.error(), path, "Error");
     return false;
 }
 
@@ -269,6 +297,35 @@ std::string hdrOverrunText(int status) {
 
 void reportHdrStatus(Ui& ui, int status) {
     if (status > 0) ui.message(hdrOverrunText(status), "Error", Icon::Error);
+}
+
+namespace {
+std::string headerName(const HdrFile& hdr) {
+    return hdr.path.empty() ? std::string("KoreaObj.hdr") : hdr.path.filename().string();
+}
+} // namespace
+
+std::string hdrLoadProblemText(const HdrFile& hdr) {
+    std::string text;
+    if (hdr.loadStatus != HdrOk) text = hdrOverrunText(hdr.loadStatus);
+    if (hdr.endsAt >= 0) {
+        if (!text.empty()) text += "\n";
+        text +=
+            formatText("%s ends at byte %lld, inside the %s table.", headerName(hdr).c_str(),
+                       static_cast<long long>(hdr.endsAt), hdr.shortTable ? hdr.shortTable : "parent data");
+    }
+    return text;
+}
+
+void reportHdrLoad(Ui& ui, const HdrFile& hdr) {
+    if (!hdr.loadedCompletely()) ui.message(hdrLoadProblemText(hdr), "Error", Icon::Error);
+}
+
+std::string hdrWriteRefusalText(const HdrFile& hdr) {
+    if (hdr.loadedCompletely()) return {};
+    return hdrLoadProblemText(hdr) + "\n" + headerName(hdr) +
+           " did not load completely, so this command was refused: it would write the object database "
+           "from the header's incomplete tables.\nNo file was changed.";
 }
 
 } // namespace ns

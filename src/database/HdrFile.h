@@ -138,6 +138,14 @@ struct HdrFile {
     // Whether n is a LOD number of the directory.
     bool holdsLod(long long n) const { return n >= 0 && static_cast<std::size_t>(n) < heldLods().size(); }
 
+    // How the last load ended: its status, and where the file ended when it was shorter than its
+    // counts (the tables from there on were read as zeros).
+    HdrStatus loadStatus = HdrOk;
+    int64_t endsAt = -1;              // the file's length when it ended inside a table, else -1
+    const char* shortTable = nullptr; // the table it ended in
+    // True unless the last load stopped at an overrun or met the end of the file inside a table.
+    bool loadedCompletely() const { return loadStatus == HdrOk && endsAt < 0; }
+
     // Zeroes every table and scalar.
     void clear();
     // Reads the header laid out by its counts; what was read before an overrun is kept.
@@ -149,10 +157,12 @@ struct HdrFile {
     // Writes the whole header beside the file and renames it over it; false when that failed.
     bool writeFile(const std::filesystem::path& file);
     // The save of every header command: writes to `path`. When that fails the tables are read back from
-    // the file, which stayed as it was, and the failure is reported.
+    // the file, which stayed as it was, and the failure is reported. A header that did not load
+    // completely is never saved: its missing tables would be written as zeros.
     bool save(Ui& ui);
 
   private:
+    template <class Begin> HdrStatus loadTables(ByteReader& r, Begin& begin);
     template <class T> static std::span<T> held(std::vector<T>& table, uint32_t count) {
         return std::span<T>(table).first(std::min<std::size_t>(count, table.size()));
     }
@@ -167,5 +177,13 @@ std::string hdrOverrunText(int status);
 std::string hdrWriteFailedText(const std::filesystem::path& file);
 // Reports a non-zero load status in an error box.
 void reportHdrStatus(Ui& ui, int status);
+// What went wrong in the last load of the header: the overrun text and where a short file ended, one
+// per line; empty when it loaded completely.
+std::string hdrLoadProblemText(const HdrFile& hdr);
+// Reports the problem of the last load, if any, in an error box.
+void reportHdrLoad(Ui& ui, const HdrFile& hdr);
+// Why a command that writes the database from the header's tables is refused after an incomplete
+// load; empty when the header loaded completely.
+std::string hdrWriteRefusalText(const HdrFile& hdr);
 
 } // namespace ns

@@ -1,8 +1,9 @@
-#include "database/DialogTexts.h"
 #include "database/LodStore.h"
 
+#include "database/DatabaseJournal.h"
+#include "database/DialogTexts.h"
 #include "database/LodStoreDetail.h"
-#include "database/ParentUsers.h"
+#include "database/WriteGates.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFormat.h"
 
@@ -17,6 +18,18 @@ using lodstore::lodOpenFailed;
 namespace {
 
 const char* const kTitle = "KoreaObj.lod Compacting";
+
+// How many class parent slots name each parent below parentCount.
+std::vector<int> parentUseCounts(const ClassTable& classes, uint32_t parentCount, Progress* bar) {
+    std::vector<int> uses(parentCount, 0);
+    if (bar) bar->setRange(0, classes.count());
+    for (int k = 0; k < classes.count(); ++k) {
+        for (uint16_t p : classes.entries[std::size_t(k)].parents)
+            if (p < parentCount) ++uses[p];
+        if (bar && k % 256 == 0) bar->setPosition(k);
+    }
+    return uses;
+}
 
 // LODs named by a parent that some class uses; the others with bytes are ghosts.
 std::vector<bool> usedLods(const HdrFile& hdr, const std::vector<int>& parentUses, int& ghostParents) {
@@ -34,6 +47,13 @@ std::vector<bool> usedLods(const HdrFile& hdr, const std::vector<int>& parentUse
 }
 
 std::string reportText(const LodCheckReport& r) {
+    // A file cut short would show a negative count of unaccounted bytes.
+    if (r.fileShort())
+        return formatText("%d ghost LODs found with total of %d bytes.\nKoreaObj.lod is shorter than its "
+                          "directory: the file has %lld bytes, its LODs reach to byte %lld.\nOffset Order "
+                          "Changes = %d",
+                          r.ghostLods, static_cast<int>(r.ghostBytes), static_cast<long long>(r.fileSize),
+                          static_cast<long long>(r.directoryEnd), r.orderChanges);
     if (!r.needsCompacting())
         return formatText("KoreaObj.lod does not need compacting. No ghost LODs.  Offset Order Changes = %d",
                           r.orderChanges);
@@ -47,35 +67,36 @@ std::string reportText(const LodCheckReport& r) {
         r.ghostLods, static_cast<int>(r.ghostBytes), static_cast<int>(r.unaccounted()), r.orderChanges);
 }
 
-// Packs the used images in directory order into a file beside KoreaObj.lod, then puts it and the
-// header with the new directory in place. The directory in memory changes only on success.
+// Packs the used images in directory order into a new KoreaObj.lod and saves the header with the new
+// directory, in one transaction: both files change or neither does. The directory in memory changes only
+// on success.
 bool compact(ObjectDatabase& db, Ui& ui, const std::vector<bool>& used) {
     HdrFile& hdr = db.hdr;
     auto lodPath = koreaObjLodPath(db.settings);
-    auto packedPath = besidePath(lodPath);
     std::vector<LodRecord> oldLods(hdr.lods.begin(), hdr.lods.begin() + used.size());
     auto fail = [&](const std::string& what) {
         std::copy(oldLods.begin(), oldLods.end(), hdr.lods.begin());
-        std::error_code ec;
-        std::filesystem::remove(packedPath, ec);
-        std::filesystem::remove(besidePath(hdr.path), ec);
         ui.message("KoreaObj.lod could not be compacted: " + what + "\nNo file was changed.", kTitle,
                    Icon::Error);
         return false;
     };
-    {
+    Transaction change(databaseJournal(databaseFolder(hdr.path)));
+    std::string problem;
+    bool packed = change.replaceFile(lodPath, [&](OutFile& out) {
         auto bar = ui.progress(progressCaption(ProgressKind::RebuildLod));
         if (bar) bar->setRange(0, static_cast<int>(used.size()));
         BinaryFile in(lodPath, BinaryFile::Mode::Read);
-        BinaryFile out(packedPath, BinaryFile::Mode::Create);
-        if (!in.isOpen()) return fail(lodPath.string() + " could not be opened.");
-        if (!out.isOpen()) return fail(packedPath.string() + " could not be created.");
+        if (!in.isOpen()) {
+            problem = lodPath.string() + " could not be opened.";
+            return false;
+        }
         // Images that lie back to back in the old file are copied as one run.
         uint64_t at = 0, runFrom = 0, runLength = 0;
         auto flush = [&] {
-            bool ok = lodstore::copyBytes(in, runFrom, runLength, out);
+            lodstore::Copied copied = lodstore::copyBytes(in, runFrom, runLength, out);
             runLength = 0;
-            return ok;
+            if (copied == lodstore::Copied::ReadShort) problem = "KoreaObj.lod could not be read completely.";
+            return copied == lodstore::Copied::All;
         };
         for (std::size_t i = 0; i < used.size(); ++i) {
             if (bar) bar->setPosition(static_cast<int>(i));
@@ -86,56 +107,62 @@ bool compact(ObjectDatabase& db, Ui& ui, const std::vector<bool>& used) {
                 continue;
             }
             // Entries that share bytes are each copied; offsets must still fit the directory.
-            if (at + rec.byteSize > UINT32_MAX) return fail("the packed file would grow beyond 4 GB.");
+            if (at + rec.byteSize > UINT32_MAX) {
+                problem = "the packed file would grow beyond 4 GB.";
+                return false;
+            }
             if (rec.byteSize != 0) {
-                if (runLength != 0 && rec.fileOffset != runFrom + runLength && !flush())
-                    return fail("KoreaObj.lod could not be read completely.");
+                if (runLength != 0 && rec.fileOffset != runFrom + runLength && !flush()) return false;
                 if (runLength == 0) runFrom = rec.fileOffset;
                 runLength += rec.byteSize;
             }
             rec.fileOffset = static_cast<uint32_t>(at);
             at += rec.byteSize;
         }
-        if (runLength != 0 && !flush()) return fail("KoreaObj.lod could not be read completely.");
-        if (!out.close()) return fail(packedPath.string() + " could not be written.");
-    }
-    if (!writeBeside(hdr.path, hdr.serialize()))
-        return fail(besidePath(hdr.path).string() + " could not be written.");
-    if (!replaceWith(packedPath, lodPath)) return fail(lodPath.string() + " could not be replaced.");
-    if (!replaceWith(besidePath(hdr.path), hdr.path)) {
-        ui.message(
-            "KoreaObj.lod was compacted but the header " + hdr.path.string() +
-                " could not be replaced.\nIts new directory is in memory; save the header before exit.",
-            kTitle, Icon::Error);
+        return runLength == 0 || flush();
+    });
+    if (!packed) {
+        if (!problem.empty()) return fail(problem);
+        std::copy(oldLods.begin(), oldLods.end(), hdr.lods.begin());
+        reportChangeFailed(ui, change.error(), hdr.path, kTitle);
         return false;
     }
-    return true;
+    if (change.replaceFile(hdr.path, hdr.serialize()) && change.commit()) return true;
+    std::copy(oldLods.begin(), oldLods.end(), hdr.lods.begin());
+    reportChangeFailed(ui, change.error(), hdr.path, kTitle);
+    return false;
 }
 
 } // namespace
 
 bool checkKoreaObjLod(ObjectDatabase& db, Ui& ui, LodCheckMode mode, LodCheckReport* out) {
     HdrFile& hdr = db.hdr;
+    const bool compacting = mode == LodCheckMode::Compact;
+    if (compacting && refuseWrite(hdr, ui, kTitle)) return false;
     LodCheckReport report;
-    std::optional<std::vector<int>> uses;
+    std::vector<int> uses;
     {
         auto bar = ui.progress(progressCaption(ProgressKind::OrphanedParents));
-        uses = parentUseCounts(db.settings, static_cast<uint32_t>(hdr.heldParents().size()), bar.get());
-    }
-    if (!uses) {
-        ui.message("The class table Falcon4.ct could not be read, so the LODs in use are not known.\n"
-                   "KoreaObj.lod was not checked.",
-                   kTitle, Icon::Error);
-        return false;
+        ClassTable classes;
+        std::string why = classTableRefusal(db.settings, classes, compacting);
+        if (!why.empty()) {
+            bar.reset();
+            ui.message(why, kTitle, Icon::Error);
+            return false;
+        }
+        uses = parentUseCounts(classes, std::min(hdr.parentCount, kMaxParents), bar.get());
     }
     auto lodPath = koreaObjLodPath(db.settings);
     int64_t fileSize = fileSizeOf(lodPath);
     if (fileSize < 0) return lodOpenFailed(ui, lodPath);
-    std::vector<bool> used = usedLods(hdr, *uses, report.ghostParents);
+    std::vector<bool> used = usedLods(hdr, uses, report.ghostParents);
     report.fileSize = fileSize;
     for (std::size_t i = 0; i < used.size(); ++i) {
         const LodRecord& rec = hdr.lods[i];
         if (i > 0 && rec.fileOffset < hdr.lods[i - 1].fileOffset) ++report.orderChanges;
+        if (rec.byteSize != 0)
+            report.directoryEnd =
+                std::max<int64_t>(report.directoryEnd, int64_t(endOf(rec.fileOffset, rec.byteSize)));
         if (used[i]) {
             report.usedBytes += rec.byteSize;
             if (report.firstBeyondEnd < 0 && endOf(rec.fileOffset, rec.byteSize) > uint64_t(fileSize))
@@ -143,6 +170,7 @@ bool checkKoreaObjLod(ObjectDatabase& db, Ui& ui, LodCheckMode mode, LodCheckRep
         } else if (rec.byteSize != 0) {
             ++report.ghostLods;
             report.ghostBytes += rec.byteSize;
+            report.ghostNumbers.push_back(static_cast<int>(i));
         }
     }
     if (out) *out = report;
@@ -154,9 +182,16 @@ bool checkKoreaObjLod(ObjectDatabase& db, Ui& ui, LodCheckMode mode, LodCheckRep
                 "its directory is mended.",
                 report.firstBeyondEnd),
             kTitle, Icon::Warning);
-        return mode == LodCheckMode::Check;
+        return !compacting;
     }
-    if (mode == LodCheckMode::Check || !report.needsCompacting()) return true;
+    if (!compacting || !report.needsCompacting()) return true;
+    if (std::string why = lodCompactionRefusal(report); !why.empty()) {
+        ui.message(why, kTitle, Icon::Error);
+        return false;
+    }
+    if (ui.ask(lodCompactionQuestion(report.ghostNumbers, report.fileSize - report.usedBytes), kTitle,
+               Icon::Question, Buttons::YesNo) != Answer::Yes)
+        return false;
     if (!compact(db, ui, used)) return false;
     ui.message("KoreaObj.lod compaction completed.", kTitle, Icon::Information);
     return true;

@@ -1,7 +1,10 @@
 #include "database/LodStore.h"
 
+#include "database/DatabaseJournal.h"
 #include "database/LodStoreDetail.h"
+#include "database/WriteGates.h"
 #include "lodmodel/LodFormat.h"
+#include "lodmodel/LodParser.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFormat.h"
 
@@ -12,25 +15,21 @@ namespace ns {
 
 using lodstore::endOf;
 using lodstore::lodOpenFailed;
-using lodstore::lodWriteFailed;
 
 namespace lodstore {
 
-bool copyBytes(BinaryFile& in, uint64_t from, uint64_t n, BinaryFile& out,
-               const std::function<void(uint64_t)>& onChunk) {
+Copied copyBytes(BinaryFile& in, uint64_t from, uint64_t n, OutFile& out) {
     constexpr uint64_t kChunk = 1 << 20;
     std::vector<uint8_t> buffer(static_cast<std::size_t>(std::min(n, kChunk)));
-    if (n && !in.seek(from)) return false;
+    if (n && !in.seek(from)) return Copied::ReadShort;
     while (n > 0) {
         std::size_t part = static_cast<std::size_t>(std::min(n, kChunk));
         in.bytes(buffer.data(), part);
-        if (in.isShort()) return false;
-        out.putBytes(buffer.data(), part);
-        if (out.writeFailed()) return false;
+        if (in.isShort()) return Copied::ReadShort;
+        if (!out.write(buffer.data(), part)) return Copied::WriteFailed;
         n -= part;
-        if (onChunk) onChunk(part);
     }
-    return true;
+    return Copied::All;
 }
 
 void CopyProgress::reset() {
@@ -80,11 +79,6 @@ namespace lodstore {
 
 bool lodOpenFailed(Ui& ui, const std::filesystem::path& path) {
     ui.message("KoreaObj.lod could not be opened (" + path.string() + ").", "File Error", Icon::Error);
-    return false;
-}
-
-bool lodWriteFailed(Ui& ui, const std::filesystem::path& path) {
-    ui.message("KoreaObj.lod could not be written (" + path.string() + ").", "File Error", Icon::Error);
     return false;
 }
 
@@ -141,7 +135,15 @@ bool fetchToWorkingFile(const ObjectDatabase& db, LodSource& source, Ui& ui) {
 
 bool extractLod(const ObjectDatabase& db, int n, const std::filesystem::path& out, Ui& ui) {
     std::vector<uint8_t> image;
-    return readLodImage(db, n, ui, image) && writeExternalLod(db.settings, ui, out.string(), image);
+    if (!readLodImage(db, n, ui, image)) return false;
+    // An emptied directory slot has no image; a file of 0 bytes is no LOD file.
+    if (image.empty()) {
+        ui.message(
+            formatText("LOD# %d is an empty directory entry (0 bytes); there is nothing to extract.", n),
+            "Error", Icon::Error);
+        return false;
+    }
+    return writeExternalLod(db.settings, ui, out.string(), image);
 }
 
 int64_t rootCheck(const std::vector<uint8_t>& image) {
@@ -176,6 +178,7 @@ uint64_t appendPosition(const HdrFile& hdr, uint64_t size, uint64_t fileSize) {
 AppendResult appendLodFile(ObjectDatabase& db, const std::filesystem::path& file, AppendMode mode, Ui& ui) {
     AppendResult result;
     result.path = file.string();
+    if (mode != AppendMode::CheckOnly && refuseWrite(db.hdr, ui, "Append LOD")) return result;
     std::vector<uint8_t> image;
     if (!readWholeFile(file, image)) {
         ui.message("The file " + file.string() + " could not be read.", "File Error", Icon::Error);
@@ -187,6 +190,18 @@ AppendResult appendLodFile(ObjectDatabase& db, const std::filesystem::path& file
                    Icon::Error);
         return result;
     }
+    // A good Root says little about the nodes behind it: the whole image must parse as a load would.
+    HdrFile& hdr = db.hdr;
+    ParseLimits limits;
+    limits.maxNodes = static_cast<int>(std::min<int64_t>(
+        std::max<int64_t>(result.nodeCount, std::min<uint32_t>(hdr.maxNodes, INT32_MAX)), INT32_MAX));
+    limits.colorCount = static_cast<int>(std::min(hdr.colorCount, kMaxColors));
+    LodModel parsed;
+    if (!parseLodImage(image, limits, ui, parsed)) {
+        ui.message("The file " + file.string() + " is not a LOD the editor can load; it was not appended.",
+                   "Append LOD", Icon::Error);
+        return result;
+    }
     if (mode == AppendMode::Interactive &&
         ui.ask(formatText("This LOD has %d nodes and is %d bytes in length.\nDo you want to append this LOD?",
                           static_cast<int>(result.nodeCount), static_cast<int>(image.size())),
@@ -196,46 +211,50 @@ AppendResult appendLodFile(ObjectDatabase& db, const std::filesystem::path& file
         result.ok = true;
         return result;
     }
-    HdrFile& hdr = db.hdr;
+
     if (hdr.lodCount >= kMaxLods) {
         ui.message(formatText("The LOD directory is full (%u entries); no LOD can be appended.", kMaxLods),
                    "Append LOD", Icon::Warning);
         return result;
     }
     auto lodPath = koreaObjLodPath(db.settings);
-    BinaryFile f(lodPath, BinaryFile::Mode::Update);
-    if (!f.isOpen()) {
+    const int64_t fileSize = fileSizeOf(lodPath);
+    if (fileSize < 0) {
         lodOpenFailed(ui, lodPath);
         return result;
     }
-    uint64_t at = appendPosition(hdr, image.size(), f.size());
+    uint64_t at = appendPosition(hdr, image.size(), uint64_t(fileSize));
     if (at + image.size() > UINT32_MAX) {
         ui.message("KoreaObj.lod would grow beyond 4 GB; the LOD was not appended.", "Append LOD",
                    Icon::Error);
         return result;
     }
-    f.seek(at);
-    f.putBytes(image.data(), image.size());
-    if (!f.close()) {
-        lodWriteFailed(ui, lodPath);
+    // The image and, from the menu, the header that points at it change together.
+    Transaction change(databaseJournal(databaseFolder(hdr.path)));
+    if (!change.overwrite(lodPath, at, image)) {
+        if (change.error().stage == Transaction::Stage::Open)
+            lodOpenFailed(ui, lodPath);
+        else
+            reportChangeFailed(ui, change.error(), hdr.path, "Append LOD");
         return result;
     }
-    result.lodNumber = static_cast<int>(hdr.lodCount);
-    uint32_t oldMaxNodes = hdr.maxNodes;
+    const uint32_t oldMaxNodes = hdr.maxNodes;
+    const int lodNumber = static_cast<int>(hdr.lodCount);
     hdr.lods[hdr.lodCount] =
         LodRecord{0, 0, 0, static_cast<uint32_t>(at), static_cast<uint32_t>(image.size())};
     hdr.lodCount += 1;
     if (result.nodeCount > int64_t(hdr.maxNodes))
         hdr.maxNodes = static_cast<uint32_t>(result.nodeCount + 200);
+    const bool interactive = mode == AppendMode::Interactive;
+    if ((interactive && !change.replaceFile(hdr.path, hdr.serialize())) || !change.commit()) {
+        hdr.lodCount -= 1;
+        hdr.maxNodes = oldMaxNodes;
+        reportChangeFailed(ui, change.error(), hdr.path, interactive ? "Error" : "Append LOD");
+        return result;
+    }
+    result.lodNumber = lodNumber;
     result.ok = true;
-    if (mode == AppendMode::Interactive) {
-        if (!hdr.save(ui)) {
-            // The bytes written behind the directory's end are harmless without their entry.
-            hdr.lodCount -= 1;
-            hdr.maxNodes = oldMaxNodes;
-            result.ok = false;
-            return result;
-        }
+    if (interactive) {
         ui.message(formatText("LOD# %d appended to the KoreaObj.lod file.", result.lodNumber),
                    "LOD Appended!", Icon::Information);
     }
@@ -243,6 +262,7 @@ AppendResult appendLodFile(ObjectDatabase& db, const std::filesystem::path& file
 }
 
 AppendResult appendLod(ObjectDatabase& db, Ui& ui, AppendMode mode, const std::string& installName) {
+    if (mode != AppendMode::CheckOnly && refuseWrite(db.hdr, ui, "Append LOD")) return {};
     std::filesystem::path file;
     if (mode == AppendMode::Install) {
         auto folder = db.store.read("Paths", "F4P Files");
@@ -256,6 +276,7 @@ AppendResult appendLod(ObjectDatabase& db, Ui& ui, AppendMode mode, const std::s
 }
 
 bool deleteAppendedLod(HdrFile& hdr, Ui& ui) {
+    if (refuseWrite(hdr, ui, "Delete Appended LOD")) return false;
     // A header without LOD entries cannot be loaded again, so the last one stays.
     if (hdr.lodCount <= 1) {
         ui.message("The LOD directory has only one entry left; it cannot be deleted.", "Delete Appended LOD",
@@ -267,9 +288,10 @@ bool deleteAppendedLod(HdrFile& hdr, Ui& ui) {
             "continue?",
             "Delete Appended LOD", Icon::Question, Buttons::YesNo) != Answer::Yes)
         return false;
+    const uint32_t oldCount = hdr.lodCount;
     hdr.lodCount -= 1;
     if (!hdr.save(ui)) {
-        hdr.lodCount += 1;
+        hdr.lodCount = oldCount;
         return false;
     }
     ui.message("The last LOD was deleted.", "LOD Deleted", Icon::Information);

@@ -1,7 +1,10 @@
-#include "database/DialogTexts.h"
 #include "database/LodStore.h"
 
+#include "database/DatabaseJournal.h"
+#include "database/DialogTexts.h"
 #include "database/LodStoreDetail.h"
+#include "database/WriteGates.h"
+#include "lodmodel/LodWriter.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFormat.h"
 
@@ -11,7 +14,6 @@ namespace ns {
 
 using lodstore::endOf;
 using lodstore::lodOpenFailed;
-using lodstore::lodWriteFailed;
 
 namespace {
 
@@ -67,75 +69,59 @@ Plan planSave(const HdrFile& hdr, uint32_t n, uint64_t size, uint64_t fileSize) 
     return plan;
 }
 
-// Copies the LODs behind n out to a scratch file in the objects folder, writes the image and copies them
-// back behind it, then puts the header with the new directory in place. KoreaObj.lod is untouched until
-// the scratch copy and the new header beside its file are complete.
-bool moveFollowing(ObjectDatabase& db, Ui& ui, uint32_t n, const std::vector<uint8_t>& image,
-                   const Plan& plan, BinaryFile& lod) {
+// The transaction of a save into KoreaObj.lod: the image and the header with the new directory change
+// together, or neither does.
+struct LodChange {
+    explicit LodChange(ObjectDatabase& db)
+        : db(db), lodPath(koreaObjLodPath(db.settings)), tx(databaseJournal(databaseFolder(db.hdr.path))) {}
+    ObjectDatabase& db;
+    std::filesystem::path lodPath;
+    Transaction tx;
+
+    // Saves the header with the directory in memory and commits; false after saying why.
+    bool commit(Ui& ui) { return (tx.replaceFile(db.hdr.path, db.hdr.serialize()) && tx.commit()) || failed(ui); }
+    // Says why the change could not be made; returns false.
+    bool failed(Ui& ui) {
+        if (tx.error().stage == Transaction::Stage::Open) return lodOpenFailed(ui, lodPath);
+        reportChangeFailed(ui, tx.error(), db.hdr.path, "Error");
+        return false;
+    }
+};
+
+// Moves the LODs behind n so that they follow the longer image, writes the image and saves the header,
+// all in one transaction whose journal keeps the bytes it overwrites.
+bool moveFollowing(ObjectDatabase& db, Ui& ui, uint32_t n, const std::vector<uint8_t>& image, const Plan& plan,
+                   uint64_t fileSize) {
     HdrFile& hdr = db.hdr;
-    auto lodPath = koreaObjLodPath(db.settings);
-    std::filesystem::path scratch = lodPath;
-    scratch += ".move";
     auto bar = ui.progress(progressCaption(ProgressKind::RebuildLod));
     if (bar) bar->setRange(0, 100);
     lodstore::CopyProgress progress(bar.get(), plan.spanEnd - plan.moveFrom);
-    uint64_t tail = lod.size() - plan.moveFrom;
-    {
-        BinaryFile out(scratch, BinaryFile::Mode::Create);
-        bool copied = out.isOpen() && lodstore::copyBytes(lod, plan.moveFrom, tail, out,
-                                                          [&](uint64_t b) { progress.copied(b); });
-        if (!out.close() || !copied) {
-            std::error_code ec;
-            std::filesystem::remove(scratch, ec);
-            ui.message("The scratch file " + scratch.string() +
-                           " could not be written.\nKoreaObj.lod was not changed.",
-                       "File Error", Icon::Error);
-            return false;
-        }
-    }
-    progress.reset();
-    const LodRecord& rec = hdr.lods[n];
-    const auto count = static_cast<uint32_t>(hdr.heldLods().size());
+    const uint64_t tail = fileSize - plan.moveFrom;
+    const uint32_t count = std::min(hdr.lodCount, kMaxLods);
     const std::vector<LodRecord> oldLods(hdr.lods.begin(), hdr.lods.begin() + count);
-    const uint32_t at = rec.fileOffset;
+    const uint32_t at = hdr.lods[n].fileOffset;
     const int64_t shift = int64_t(at) + int64_t(image.size()) - int64_t(plan.moveFrom);
+
+    LodChange change(db);
+    // Saving the bytes that will be overwritten is the copy out; the move is the copy back.
+    bool writing = false;
+    change.tx.onProgress([&](Transaction::Phase phase, uint64_t bytes) {
+        if (phase == Transaction::Phase::Writing && !writing) {
+            writing = true;
+            progress.reset();
+        }
+        progress.copied(bytes);
+    });
+    if (!change.tx.move(change.lodPath, plan.moveFrom, at + image.size(), tail) ||
+        !change.tx.overwrite(change.lodPath, at, image))
+        return change.failed(ui);
     for (uint32_t k = n + 1; k < count; ++k)
         if (hdr.lods[k].byteSize != 0)
             hdr.lods[k].fileOffset = static_cast<uint32_t>(int64_t(hdr.lods[k].fileOffset) + shift);
     hdr.lods[n].byteSize = static_cast<uint32_t>(image.size());
-    auto restore = [&] {
-        std::copy(oldLods.begin(), oldLods.end(), hdr.lods.begin());
-        std::error_code ec;
-        std::filesystem::remove(besidePath(hdr.path), ec);
-    };
-    if (!writeBeside(hdr.path, hdr.serialize())) {
-        restore();
-        std::error_code ec;
-        std::filesystem::remove(scratch, ec);
-        ui.message(hdrWriteFailedText(hdr.path), "Error", Icon::Error);
-        return false;
-    }
-    BinaryFile in(scratch, BinaryFile::Mode::Read);
-    lod.seek(at);
-    lod.putBytes(image.data(), image.size());
-    bool ok = in.isOpen() && !lod.writeFailed() &&
-              lodstore::copyBytes(in, 0, tail, lod, [&](uint64_t b) { progress.copied(b); }) && lod.close();
-    if (!ok) {
-        restore();
-        ui.message(
-            formatText(
-                "KoreaObj.lod could not be written completely.\nThe LODs that followed LOD# %d are kept "
-                "in %s.",
-                static_cast<int>(n), scratch.string().c_str()),
-            "File Error", Icon::Error);
-        return false;
-    }
-    in.close();
-    std::error_code ec;
-    std::filesystem::remove(scratch, ec);
-    // A rename that fails leaves the directory in memory; the ordinary save then tries and reports.
-    if (!replaceWith(besidePath(hdr.path), hdr.path)) return hdr.save(ui);
-    return true;
+    if (change.commit(ui)) return true;
+    std::copy(oldLods.begin(), oldLods.end(), hdr.lods.begin());
+    return false;
 }
 
 // Writes the image as LOD n of KoreaObj.lod and saves the header.
@@ -157,59 +143,52 @@ bool saveIntoKoreaObj(ObjectDatabase& db, Ui& ui, int n, const std::vector<uint8
                "LOD Lengths Different", Icon::Question, Buttons::YesNo) != Answer::Yes)
         return false;
     auto lodPath = koreaObjLodPath(db.settings);
-    BinaryFile lod(lodPath, BinaryFile::Mode::Update);
-    if (!lod.isOpen()) return lodOpenFailed(ui, lodPath);
-    uint64_t fileSize = lod.size();
+    const int64_t size = fileSizeOf(lodPath);
+    if (size < 0) return lodOpenFailed(ui, lodPath);
+    const uint64_t fileSize = uint64_t(size);
     Plan plan = planSave(hdr, static_cast<uint32_t>(n), image.size(), fileSize);
     bool placeless = rec.byteSize == 0 || endOf(rec.fileOffset, rec.byteSize) > fileSize;
     if (placeless) plan.placement = Placement::AtEnd; // no old place to reuse; keep what is there
     const LodRecord old = rec;
+    if (plan.placement == Placement::MoveFollowing) {
+        if (fileSize + image.size() > UINT32_MAX + uint64_t(rec.byteSize)) {
+            ui.message("KoreaObj.lod would grow beyond 4 GB; the LOD was not saved.", "Error", Icon::Error);
+            return false;
+        }
+        return moveFollowing(db, ui, static_cast<uint32_t>(n), image, plan, fileSize);
+    }
+    uint64_t at = rec.fileOffset;
     if (plan.placement == Placement::AtEnd) {
-        uint64_t at = fileSize;
+        at = fileSize;
         for (const LodRecord& other : hdr.heldLods())
             if (other.byteSize != 0) at = std::max(at, endOf(other.fileOffset, other.byteSize));
         if (at + image.size() > UINT32_MAX) {
             ui.message("KoreaObj.lod would grow beyond 4 GB; the LOD was not saved.", "Error", Icon::Error);
             return false;
         }
-        lod.seek(at);
-        lod.putBytes(image.data(), image.size());
-        if (!lod.close()) return lodWriteFailed(ui, lodPath);
-        rec.fileOffset = static_cast<uint32_t>(at);
-        rec.byteSize = static_cast<uint32_t>(image.size());
-        if (!hdr.save(ui)) {
-            rec = old; // the header on disk still points at the old image
-            return false;
-        }
-        if (placeless)
-            ui.message(
-                formatText(
-                    "LOD# %d had no place of its own in KoreaObj.lod.\nIts image was written at the end "
-                    "of the file.",
-                    n),
-                "LOD Saved", Icon::Information);
-        else
-            ui.message(formatText("LOD# %d could not grow in place because the LOD directory is not in file "
-                                  "order.\nIts new image was written at the end of KoreaObj.lod; compacting "
-                                  "KoreaObj.lod reclaims the old bytes.",
-                                  n),
-                       "LOD Saved", Icon::Information);
-        return true;
     }
-    if (plan.placement == Placement::MoveFollowing) {
-        if (lod.size() + image.size() > UINT32_MAX + uint64_t(rec.byteSize)) {
-            ui.message("KoreaObj.lod would grow beyond 4 GB; the LOD was not saved.", "Error", Icon::Error);
-            return false;
-        }
-        return moveFollowing(db, ui, static_cast<uint32_t>(n), image, plan, lod);
-    }
-    lod.seek(rec.fileOffset);
-    lod.putBytes(image.data(), image.size());
-    if (!lod.close()) return lodWriteFailed(ui, lodPath);
+    LodChange change(db);
+    if (!change.tx.overwrite(lodPath, at, image)) return change.failed(ui);
+    rec.fileOffset = static_cast<uint32_t>(at);
     rec.byteSize = static_cast<uint32_t>(image.size());
-    if (hdr.save(ui)) return true;
-    rec = old;
-    return false;
+    if (!change.commit(ui)) {
+        rec = old; // the files on disk still hold the old image and directory
+        return false;
+    }
+    if (plan.placement != Placement::AtEnd) return true;
+    if (placeless)
+        ui.message(
+            formatText("LOD# %d had no place of its own in KoreaObj.lod.\nIts image was written at the end "
+                       "of the file.",
+                       n),
+            "LOD Saved", Icon::Information);
+    else
+        ui.message(formatText("LOD# %d could not grow in place because the LOD directory is not in file "
+                              "order.\nIts new image was written at the end of KoreaObj.lod; compacting "
+                              "KoreaObj.lod reclaims the old bytes.",
+                              n),
+                   "LOD Saved", Icon::Information);
+    return true;
 }
 
 } // namespace

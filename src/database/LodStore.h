@@ -64,12 +64,17 @@ struct LodCheckReport {
     int64_t usedBytes = 0;
     int64_t fileSize = 0;
     int orderChanges = 0;
-    int firstBeyondEnd = -1; // a used entry pointing past the end of the file, -1 when none
+    int firstBeyondEnd = -1;       // a used entry pointing past the end of the file, -1 when none
+    int64_t directoryEnd = 0;      // where the furthest image of the directory ends
+    std::vector<int> ghostNumbers; // the ghost LODs, in directory order
     int64_t unaccounted() const { return fileSize - usedBytes - ghostBytes; }
     bool needsCompacting() const { return ghostLods != 0 || usedBytes != fileSize; }
+    // The file ends before an image of its directory does: damage, not just bytes to reclaim.
+    bool fileShort() const { return directoryEnd > fileSize; }
 };
-// Reports ghost LODs and unused bytes; Compact then packs the used LODs. False when the check could not
-// run or the compaction failed (no file is then changed).
+// Reports ghost LODs and unused bytes; Compact then asks and packs the used LODs. False when the check
+// could not run, or the compaction was refused, declined or failed (no file is then changed). A
+// report that finds the file shorter than its directory is filled in and the check returns true.
 bool checkKoreaObjLod(ObjectDatabase& db, Ui& ui, LodCheckMode mode, LodCheckReport* report = nullptr);
 
 // ---- Writing images back ----

@@ -1,6 +1,9 @@
 #pragma once
 // Helpers shared by the LOD store's source files.
+#include "database/LodStore.h"
+#include "lodmodel/LodModel.h"
 #include "platform/BinaryIo.h"
+#include "platform/Transaction.h"
 #include "platform/Ui.h"
 
 #include <cstdint>
@@ -15,10 +18,9 @@ inline uint64_t endOf(uint32_t offset, uint32_t size) {
     return uint64_t(offset) + uint64_t(size);
 }
 
-// Copies n bytes from one open file at `from` to another at its current position in large chunks.
-// onChunk gets the bytes copied by each chunk. False when a read came short or a write failed.
-bool copyBytes(BinaryFile& in, uint64_t from, uint64_t n, BinaryFile& out,
-               const std::function<void(uint64_t)>& onChunk = {});
+// Copies n bytes of an open file at `from` into a new file of a transaction, in large chunks.
+enum class Copied { All, ReadShort, WriteFailed };
+Copied copyBytes(BinaryFile& in, uint64_t from, uint64_t n, OutFile& out);
 
 // Advances a progress bar of 0..100 by one each time more than step bytes were copied since the last
 // advance, never beyond 100.
@@ -35,8 +37,7 @@ class CopyProgress {
     int position_ = 0;
 };
 
-// Report KoreaObj.lod that could not be opened or written, and return false.
+// Reports KoreaObj.lod that could not be opened, and returns false.
 bool lodOpenFailed(Ui& ui, const std::filesystem::path& path);
-bool lodWriteFailed(Ui& ui, const std::filesystem::path& path);
 
 } // namespace ns::lodstore

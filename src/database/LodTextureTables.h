@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace ns {
@@ -13,8 +14,17 @@ namespace ns {
 // The texture numbers listed by one LOD image (empty when it lists none or is damaged).
 std::vector<uint32_t> lodImageTextureTable(const uint8_t* image, std::size_t size);
 
-// One table per LOD record (empty for empty records); nothing when the file cannot be opened.
+// A LOD whose texture table could not be read, and why.
+struct UnreadableLod {
+    int lod = -1;
+    std::string why;
+};
+
+// One table per LOD record (empty for empty records); nothing when the file cannot be opened. A LOD
+// whose image lies beyond the end of the file or whose texture table lies outside its image gives an
+// empty table; the first such LOD goes to unreadable when given.
 std::optional<std::vector<std::vector<uint32_t>>> readLodTextureTables(const HdrFile& hdr,
-                                                                       const std::filesystem::path& lodFile);
+                                                                       const std::filesystem::path& lodFile,
+                                                                       UnreadableLod* unreadable = nullptr);
 
 } // namespace ns

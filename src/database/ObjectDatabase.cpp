@@ -1,5 +1,6 @@
 #include "database/ObjectDatabase.h"
 
+#include "database/WriteGates.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -34,12 +35,15 @@ Result<HdrStatus> openDatabase(const std::filesystem::path& location, ObjectData
         ui.message("Could not open the object header " + header.string() + ".", "Error", Icon::Error);
         return Failure{};
     }
-    reportHdrStatus(ui, status);
-    if (status != HdrOk && use == HeaderUse::CompleteOnly) {
-        ui.message("The object header did not load completely; nothing was changed.", "Error", Icon::Error);
+    db.hdr.path = header;
+    if (use == HeaderUse::AsRead) {
+        reportHdrLoad(ui, db.hdr);
+    } else if (std::string why = use == HeaderUse::CompleteToWrite ? writeRefusal(db.hdr) : readRefusal(db.hdr);
+               !why.empty()) {
+        ui.message(why, "Error", Icon::Error);
+        db.hdr.clear();
         return Failure{};
     }
-    db.hdr.path = header;
     db.hdr.loaded = true;
     useHeaderPath(db.settings, db.store, header.string());
     return status;

@@ -23,9 +23,10 @@ struct ObjectDatabase {
     ClassTable classes;
 };
 
-// Whether a header that stopped at an overrun may be used: the editor goes on with what was read; a
-// command that changes files refuses it, since saving it would lose what was not read.
-enum class HeaderUse { AsRead, CompleteOnly };
+// Whether a header that did not load completely may be used: the editor goes on with what was read and
+// refuses each write on its own; a command refuses it, since writing from it would lose what was not read
+// and reading from it would report on tables that are not there.
+enum class HeaderUse { AsRead, CompleteToRead, CompleteToWrite };
 
 // Opens the object database of a folder (KoreaObj.hdr found regardless of letter case) or of a header
 // file chosen by name: loads the header, reports an overrun, and makes the header's folder the objects

@@ -1,8 +1,9 @@
 #include "database/Palettes.h"
-#include "database/DialogTexts.h"
 
+#include "database/DialogTexts.h"
 #include "database/BitmapImport.h"
 #include "database/TextureStore.h"
+#include "database/WriteGates.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
 #include "platform/TextFormat.h"
@@ -52,6 +53,7 @@ bool replaceablePalette(int p, Ui& ui) {
 } // namespace
 
 bool addReplacePalette(HdrFile& hdr, int p, const std::filesystem::path& bitmap, Ui& ui) {
+    if (refuseWrite(hdr, ui, "Add/Replace Palette")) return false;
     if (!replaceablePalette(p, ui)) return false;
     const std::string name = bitmap.filename().string();
     std::vector<uint8_t> bytes;
@@ -72,6 +74,7 @@ bool addReplacePalette(HdrFile& hdr, int p, const std::filesystem::path& bitmap,
 }
 
 bool addReplacePaletteCommand(ObjectDatabase& db, Ui& ui) {
+    if (refuseWrite(db.hdr, ui, "Add/Replace Palette")) return false;
     int p = ui.getNumber(numberRequest(NumberMode::Palette, std::to_string(heldPalettes(db.hdr))));
     if (p == kNumberCancelled || !replaceablePalette(p, ui)) return false;
     FileRequest request;
@@ -83,6 +86,7 @@ bool addReplacePaletteCommand(ObjectDatabase& db, Ui& ui) {
 }
 
 bool deletePalette(HdrFile& hdr, int p, Ui& ui) {
+    if (refuseWrite(hdr, ui, "Delete Palette")) return false;
     const int count = heldPalettes(hdr);
     if (p < kStockPalettes) {
         ui.message("You cannot delete the original F4 palettes", "Add/Replace Palette", Icon::Warning);
@@ -119,6 +123,7 @@ bool deletePalette(HdrFile& hdr, int p, Ui& ui) {
 }
 
 bool deletePaletteCommand(HdrFile& hdr, Ui& ui) {
+    if (refuseWrite(hdr, ui, "Delete Palette")) return false;
     int p = ui.getNumber(numberRequest(NumberMode::Palette, std::to_string(heldPalettes(hdr))));
     return p != kNumberCancelled && deletePalette(hdr, p, ui);
 }
@@ -131,6 +136,7 @@ int checkPalettes(const HdrFile& hdr, Ui& ui) {
 }
 
 bool compactPalettes(HdrFile& hdr, Ui& ui) {
+    if (refuseWrite(hdr, ui, "Palette Compaction")) return false;
     PaletteUsage u = paletteUsage(hdr);
     const int count = heldPalettes(hdr);
     for (uint32_t t = 0; t < heldTextures(hdr); ++t) {

@@ -1,10 +1,12 @@
 // Whole-file texture commands: compaction and the bad, unused and used-by checks.
+#include "database/DatabaseJournal.h"
 #include "database/DialogTexts.h"
 #include "database/LodStore.h"
 #include "database/LodStoreDetail.h"
 #include "database/LodTextureTables.h"
 #include "database/TextureCodec.h"
 #include "database/TextureStore.h"
+#include "database/WriteGates.h"
 #include "platform/BinaryIo.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFormat.h"
@@ -24,11 +26,18 @@ bool readAt(BinaryFile& file, uint64_t offset, std::vector<uint8_t>& out, std::s
     return !file.isShort();
 }
 
+std::string unreadableLodText(const UnreadableLod& lod) {
+    return formatText("LOD# %d of KoreaObj.lod could not be read: %s.\nThe textures it uses are not known, "
+                      "so no report was made.",
+                      lod.lod, lod.why.c_str());
+}
+
 } // namespace
 
 bool compactTextureFile(ObjectDatabase& db, Ui& ui, TextureCompaction mode) {
     const bool reporting = mode != TextureCompaction::Silent;
     HdrFile& hdr = db.hdr;
+    if (mode != TextureCompaction::CheckOnly && refuseWrite(hdr, ui, "KoreaObj.tex Compacting")) return false;
     const uint32_t count = heldTextures(hdr);
     const std::filesystem::path tex = texFilePath(db.settings);
     const int64_t size = fileSizeOf(tex);
@@ -81,6 +90,13 @@ bool compactTextureFile(ObjectDatabase& db, Ui& ui, TextureCompaction mode) {
                    Icon::Error);
         return false;
     }
+    if (std::string why = texCompactionRefusal(total, uint64_t(size)); !why.empty()) {
+        ui.message(why, "KoreaObj.tex Compacting", Icon::Error);
+        return false;
+    }
+    if (reporting && ui.ask(texCompactionQuestion(std::max<int64_t>(0, size - int64_t(total))),
+                            "KoreaObj.tex Compacting", Icon::Question, Buttons::YesNo) != Answer::Yes)
+        return false;
 
     auto progress = ui.progress(progressCaption(ProgressKind::CompactTexFile));
     if (progress) progress->setRange(0, int(count));
@@ -89,66 +105,53 @@ bool compactTextureFile(ObjectDatabase& db, Ui& ui, TextureCompaction mode) {
         ui.message(textureFileOpenError(tex), "Error", Icon::Error);
         return false;
     }
-    // The packed file is written beside KoreaObj.tex and replaces it only when every texture was copied.
-    const std::filesystem::path beside = besidePath(tex);
-    BinaryFile out;
-    if (!out.open(beside, BinaryFile::Mode::Create)) {
-        ui.message("Could not create " + beside.string() + "; nothing was compacted.",
-                   "KoreaObj.tex Compacting", Icon::Error);
-        return false;
-    }
+    // The packed file and the header with the new offsets change together in one transaction, so a
+    // failure leaves the old pair.
+    Transaction change(databaseJournal(databaseFolder(hdr.path)));
     std::vector<uint32_t> offsets(count, 0);
-    std::vector<uint8_t> buffer;
-    buffer.reserve(largest);
-    uint32_t next = 0;
-    bool copied = true;
-    for (uint32_t t = 0; t < count && copied; ++t) {
-        const TextureEntry& e = hdr.textures[t];
-        if (e.compressedSize == 0) {
-            offsets[t] = e.fileOffset;
-            continue;
+    bool readAll = true;
+    const bool packed = change.replaceFile(tex, [&](OutFile& out) {
+        std::vector<uint8_t> buffer;
+        buffer.reserve(largest);
+        uint32_t next = 0;
+        for (uint32_t t = 0; t < count; ++t) {
+            const TextureEntry& e = hdr.textures[t];
+            if (e.compressedSize == 0) {
+                offsets[t] = e.fileOffset;
+                continue;
+            }
+            if (progress) progress->setPosition(int(t));
+            if (!readAt(in, e.fileOffset, buffer, e.compressedSize)) {
+                readAll = false;
+                return false;
+            }
+            if (!out.write(buffer.data(), buffer.size())) return false;
+            offsets[t] = next;
+            next += e.compressedSize;
         }
-        if (progress) progress->setPosition(int(t));
-        copied = readAt(in, e.fileOffset, buffer, e.compressedSize);
-        out.putBytes(buffer.data(), buffer.size());
-        offsets[t] = next;
-        next += e.compressedSize;
-    }
+        return true;
+    });
     in.close();
-    copied = copied && !out.writeFailed();
-    copied = out.close() && copied;
-    // The header with the new offsets goes beside its file too: neither file is replaced unless both are
-    // complete, so a failure leaves the old pair.
     const std::vector<TextureEntry> oldEntries(hdr.textures.begin(), hdr.textures.begin() + count);
     const uint32_t oldMaxSize = hdr.maxCompressedSize;
-    for (uint32_t t = 0; t < count; ++t) {
+    for (uint32_t t = 0; packed && t < count; ++t) {
         hdr.textures[t].fileOffset = offsets[t];
         hdr.maxCompressedSize = std::max(hdr.maxCompressedSize, hdr.textures[t].compressedSize);
     }
-    const bool headerReady = copied && writeBeside(hdr.path, hdr.serialize());
-    if (!headerReady || !replaceWith(beside, tex)) {
+    if (!packed || !change.replaceFile(hdr.path, hdr.serialize()) || !change.commit()) {
         std::copy(oldEntries.begin(), oldEntries.end(), hdr.textures.begin());
         hdr.maxCompressedSize = oldMaxSize;
-        std::error_code ec;
-        std::filesystem::remove(beside, ec);
-        std::filesystem::remove(besidePath(hdr.path), ec);
-        if (copied && !headerReady)
-            ui.message(hdrWriteFailedText(hdr.path), "Error", Icon::Error);
-        else
-            ui.message("KoreaObj.tex could not be rewritten; it was left as it was.",
+        if (!readAll)
+            ui.message("KoreaObj.tex could not be read completely; it was left as it was.",
                        "KoreaObj.tex Compacting", Icon::Error);
+        else
+            reportChangeFailed(ui, change.error(), hdr.path, "KoreaObj.tex Compacting");
         return false;
     }
-    const bool saved = replaceWith(besidePath(hdr.path), hdr.path);
-    if (!saved)
-        ui.message(
-            "KoreaObj.tex was compacted but the header " + hdr.path.string() +
-                " could not be replaced.\nIts new directory is in memory; save the header before exit.",
-            "KoreaObj.tex Compacting", Icon::Error);
     progress.reset();
-    if (saved && reporting)
+    if (reporting)
         ui.message("KoreaObj.tex compaction completed.", "KoreaObj.tex Compacting", Icon::Information);
-    return saved;
+    return true;
 }
 
 Result<int> checkBadTextures(ObjectDatabase& db, Ui& ui) {
@@ -171,16 +174,22 @@ Result<int> checkBadTextures(ObjectDatabase& db, Ui& ui) {
         if (progress) progress->setPosition(int(t));
         const TextureEntry& e = hdr.textures[t];
         if (e.compressedSize == 0) continue;
-        largest = std::max(largest, e.compressedSize);
-        readPackedBytes(file, fileSize, e.fileOffset, e.compressedSize, packed);
-        const int side = e.sideLength > uint32_t(INT_MAX) ? INT_MAX : int(e.sideLength);
-        TextureDecode d = decodeTexture(packed.data(), packed.size(), side, out);
-        // A texture without a side cannot hold any of its bytes.
-        if (side < 1 || d.overrun != TextureDecode::Overrun::None) {
+        // A side that no texture can have is bad without decoding: a side of 0 holds no byte, and one
+        // beyond the largest texture would let any stream pass.
+        bool good = isValidTextureSide(e.sideLength);
+        if (good) {
+            readPackedBytes(file, fileSize, e.fileOffset, e.compressedSize, packed);
+            TextureDecode d = decodeTexture(packed.data(), packed.size(), int(e.sideLength), out);
+            good = d.overrun == TextureDecode::Overrun::None;
+        }
+        if (!good) {
             report += formatText("Texture #%d bad: BMP Size = %u Comp.Size = %u  offset = %u\n", int(t),
                                  e.sideLength, e.compressedSize, e.fileOffset);
             ++bad;
+            continue;
         }
+        // Only good entries may raise the largest packed size the header records.
+        largest = std::max(largest, e.compressedSize);
     }
     file.close();
     progress.reset();
@@ -192,8 +201,13 @@ Result<int> checkBadTextures(ObjectDatabase& db, Ui& ui) {
     else
         ui.message("No bad textures were found.", "No Bad Textures Found", Icon::Information);
     if (largest > hdr.maxCompressedSize) {
+        if (refuseWrite(hdr, ui, "Bad Texture Found")) return Failure{};
+        const uint32_t before = hdr.maxCompressedSize;
         hdr.maxCompressedSize = largest;
-        hdr.save(ui);
+        if (!hdr.save(ui)) {
+            hdr.maxCompressedSize = before;
+            return Failure{};
+        }
     }
     return bad;
 }
@@ -203,10 +217,17 @@ Result<int> findUnusedTextures(ObjectDatabase& db, Ui& ui, bool report) {
     const uint32_t count = heldTextures(hdr);
     auto progress = ui.progress(progressCaption(ProgressKind::OrphanedTextures));
     if (progress) progress->setRange(0, int(count));
-    auto tables = readLodTextureTables(hdr, koreaObjLodPath(db.settings));
+    UnreadableLod unreadable;
+    auto tables = readLodTextureTables(hdr, koreaObjLodPath(db.settings), &unreadable);
     if (!tables) {
         progress.reset();
         if (report) lodstore::lodOpenFailed(ui, koreaObjLodPath(db.settings));
+        return Failure{};
+    }
+    // A report would call the textures of a LOD that could not be read unused.
+    if (report && unreadable.lod >= 0) {
+        progress.reset();
+        ui.message(unreadableLodText(unreadable), "Error", Icon::Error);
         return Failure{};
     }
     std::vector<bool> used(count, false);
@@ -225,7 +246,7 @@ Result<int> findUnusedTextures(ObjectDatabase& db, Ui& ui, bool report) {
     progress.reset();
     if (report) {
         if (!writeReportFile(std::filesystem::path(workFolder(db.settings)) / "UnusedTextures.txt", text, ui))
-            return unused;
+            return Failure{};
         if (unused > 0)
             ui.message(formatText("%d textures not used.  Error report in UnusedTextures.txt", unused),
                        "Unused Texture Found", Icon::Information);
@@ -234,9 +255,14 @@ Result<int> findUnusedTextures(ObjectDatabase& db, Ui& ui, bool report) {
 }
 
 Result<int> findTextureUsers(ObjectDatabase& db, Ui& ui, int t, bool report) {
-    auto tables = readLodTextureTables(db.hdr, koreaObjLodPath(db.settings));
+    UnreadableLod unreadable;
+    auto tables = readLodTextureTables(db.hdr, koreaObjLodPath(db.settings), &unreadable);
     if (!tables) {
         if (report) lodstore::lodOpenFailed(ui, koreaObjLodPath(db.settings));
+        return Failure{};
+    }
+    if (report && unreadable.lod >= 0) {
+        ui.message(unreadableLodText(unreadable), "Error", Icon::Error);
         return Failure{};
     }
     std::string text;
@@ -250,7 +276,8 @@ Result<int> findTextureUsers(ObjectDatabase& db, Ui& ui, int t, bool report) {
                 if (report) text += formatText("Texture %d used by LOD #%d.\n", t, int(l));
             }
     if (!report) return uses;
-    writeReportFile(std::filesystem::path(workFolder(db.settings)) / "TextureUsedBy.txt", text, ui);
+    if (!writeReportFile(std::filesystem::path(workFolder(db.settings)) / "TextureUsedBy.txt", text, ui))
+        return Failure{};
     if (uses == 1)
         ui.message(formatText("Texture #%d used by LOD #%d.", t, lastLod), "Texture Used By",
                    Icon::Information);

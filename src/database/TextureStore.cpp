@@ -1,8 +1,10 @@
 #include "database/TextureStore.h"
-#include "database/DialogTexts.h"
 
 #include "database/BitmapImport.h"
+#include "database/DialogTexts.h"
+#include "database/DatabaseJournal.h"
 #include "database/TextureCodec.h"
+#include "database/WriteGates.h"
 #include "platform/BinaryIo.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
@@ -39,6 +41,10 @@ uint32_t chromaKeyFor(const HdrFile& hdr, int p) {
 
 uint32_t heldTextures(const HdrFile& hdr) {
     return static_cast<uint32_t>(hdr.heldTextures().size());
+}
+
+bool isValidTextureSide(uint32_t side) {
+    return side >= 1 && side <= 4096 && (side & (side - 1)) == 0;
 }
 
 TextureEntry newTextureEntry(const HdrFile& hdr, uint32_t offset, uint32_t packedSize, int side, int p) {
@@ -134,13 +140,6 @@ uint64_t appendPlace(const HdrFile& hdr) {
     return place;
 }
 
-bool writeAt(const std::filesystem::path& file, uint64_t place, const std::vector<uint8_t>& bytes) {
-    BinaryFile f;
-    if (!f.open(file, BinaryFile::Mode::Update) || !f.seek(place)) return false;
-    f.putBytes(bytes.data(), bytes.size());
-    return !f.writeFailed() && f.close();
-}
-
 // A bitmap matched to a palette, adding the bitmap's palette when none matches.
 bool loadMatched(HdrFile& hdr, const std::vector<uint8_t>& bytes, const std::string& title,
                  std::vector<uint8_t>& pixels, int& palette, Ui& ui) {
@@ -172,14 +171,32 @@ Result<int> appendTextures(ObjectDatabase& db, const std::vector<std::string>& b
                            TextureAppendMode mode, std::optional<int> number, Ui& ui) {
     HdrFile& hdr = db.hdr;
     const bool counting = mode == TextureAppendMode::CountOnly;
+    if (refuseWrite(hdr, ui, "Texture Appended")) return Failure{};
     if (bitmaps.empty() || (mode == TextureAppendMode::Replace && (!number || *number < 0))) return Failure{};
     std::vector<std::string> paths = bitmaps;
     if (mode == TextureAppendMode::Replace) paths.resize(1);
     const std::filesystem::path tex = texFilePath(db.settings);
-
     int handled = 0;
     bool replaced = false;
     int lastNumber = 0;
+    // The packed bytes of every file and the header that points at them change in one transaction.
+    Transaction change(databaseJournal(databaseFolder(hdr.path)));
+    bool dropped = false;
+    // When the bytes could not be written, memory follows the files again.
+    auto drop = [&] {
+        dropped = true;
+        std::vector<uint8_t> onDisk;
+        if (readWholeFile(hdr.path, onDisk)) hdr.load(onDisk);
+    };
+    // A command that stops part-way keeps the textures already handled in memory; their bytes are written
+    // (ghosts until a header save points at them).
+    auto stop = [&]() -> Result<int> {
+        if (handled > 0 && !dropped && !change.commit()) {
+            reportChangeFailed(ui, change.error(), hdr.path, "Error");
+            drop();
+        }
+        return Failure{};
+    };
     for (const std::string& path : paths) {
         const std::string name = std::filesystem::path(path).filename().string();
         const std::string title = "Bitmap Error with file " + name;
@@ -193,22 +210,22 @@ Result<int> appendTextures(ObjectDatabase& db, const std::vector<std::string>& b
         BmpInfo info = readWholeFile(path, bytes) ? readBmpInfo(bytes.data(), bytes.size()) : BmpInfo{};
         if (info.colorCount != 256) {
             if (refuse("This file is not a 256 color bitmap")) continue;
-            return Failure{};
+            return stop();
         }
         if (!isTextureSide(info.width)) {
             if (refuse("The bitmap resolution must be a power of 2")) continue;
-            return Failure{};
+            return stop();
         }
         if (info.height != info.width && info.height != -info.width) {
             if (refuse(formatText("The bitmap is %d x %d pixels; a texture must be square.", info.width,
                                   info.height < 0 ? -info.height : info.height)))
                 continue;
-            return Failure{};
+            return stop();
         }
         const int side = info.width;
         std::vector<uint8_t> pixels;
         int palette = 0;
-        if (!loadMatched(hdr, bytes, title, pixels, palette, ui)) return Failure{};
+        if (!loadMatched(hdr, bytes, title, pixels, palette, ui)) return stop();
         std::vector<uint8_t> packed = packTexture(pixels);
 
         int target = mode == TextureAppendMode::Replace ? *number : leadingNumber(name);
@@ -230,17 +247,21 @@ Result<int> appendTextures(ObjectDatabase& db, const std::vector<std::string>& b
                                   target, int(kMaxTextures)),
                        "Texture ID Too Large", Icon::Warning);
             if (counting) continue;
-            return Failure{};
+            return stop();
         }
 
         const uint64_t place = appendPlace(hdr);
+        const uint32_t packedSize = uint32_t(packed.size());
         if (place + packed.size() > UINT32_MAX) {
             ui.message("KoreaObj.tex cannot grow beyond 4 GB; compact it first.", "Error", Icon::Error);
-            return Failure{};
+            return stop();
         }
-        // The bytes go to the file before any directory entry points at them.
-        if (!writeAt(tex, place, packed)) {
-            ui.message(textureFileOpenError(tex), "Error", Icon::Error);
+        if (!change.overwrite(tex, place, std::move(packed))) {
+            if (change.error().stage == Transaction::Stage::Open)
+                ui.message(textureFileOpenError(tex), "Error", Icon::Error);
+            else
+                reportChangeFailed(ui, change.error(), hdr.path, "Error");
+            drop();
             return Failure{};
         }
         const uint32_t count = heldTextures(hdr);
@@ -250,14 +271,23 @@ Result<int> appendTextures(ObjectDatabase& db, const std::vector<std::string>& b
                 hdr.textures[t] = TextureEntry{};
             hdr.textureCount = uint32_t(target) + 1;
         }
-        hdr.textures[std::size_t(target)] =
-            newTextureEntry(hdr, uint32_t(place), uint32_t(packed.size()), side, palette);
-        hdr.maxCompressedSize = std::max(hdr.maxCompressedSize, uint32_t(packed.size()));
+        hdr.textures[std::size_t(target)] = newTextureEntry(hdr, uint32_t(place), packedSize, side, palette);
+        hdr.maxCompressedSize = std::max(hdr.maxCompressedSize, packedSize);
         lastNumber = target;
         ++handled;
     }
-    if (counting) return handled;
-    if (!hdr.save(ui)) return Failure{};
+    if (counting) {
+        if (handled > 0 && !change.commit()) {
+            reportChangeFailed(ui, change.error(), hdr.path, "Error");
+            drop();
+        }
+        return handled;
+    }
+    if (!change.replaceFile(hdr.path, hdr.serialize()) || !change.commit()) {
+        reportChangeFailed(ui, change.error(), hdr.path, "Error");
+        drop();
+        return Failure{};
+    }
     if (paths.size() > 1) {
         ui.message(formatText("%d textures have been added to KoreaObj.tex.", handled), "Texture Appended",
                    Icon::Information);
@@ -293,6 +323,7 @@ bool refuseBeyondLast(Ui& ui, int t, int count) {
 } // namespace
 
 bool deleteTextureCommand(ObjectDatabase& db, Ui& ui) {
+    if (refuseWrite(db.hdr, ui, "Texture Deleted")) return false;
     if (ui.ask("This function will delete the last appended texture or a selected texture.\n"
                "Do you wish to continue?",
                "Delete Texture", Icon::Question, Buttons::YesNo) != Answer::Yes)
@@ -307,6 +338,7 @@ bool deleteTextureCommand(ObjectDatabase& db, Ui& ui) {
 
 bool deleteTexture(ObjectDatabase& db, int number, Ui& ui) {
     HdrFile& hdr = db.hdr;
+    if (refuseWrite(hdr, ui, "Texture Deleted")) return false;
     const int count = int(heldTextures(hdr));
     if (refuseBeyondLast(ui, number, count)) return false;
     if (count < 1) return false;

@@ -35,6 +35,8 @@ std::string texturesFolder(const ObjectDatabase& db);
 
 // The number of directory entries actually held (the count clamped to the table).
 uint32_t heldTextures(const HdrFile& hdr);
+// A side a texture can have: a power of two from 1 to 4096.
+bool isValidTextureSide(uint32_t side);
 
 // The transparent colour word of a texture on palette p.
 uint32_t chromaKeyFor(const HdrFile& hdr, int p);

@@ -50,6 +50,7 @@ struct NodeRecord {
     std::string label;
     int tableOwner = 0;
     int normalOwner = 0;
+    bool nodeOn = true;
 
     int chPtr = -1;
     int nxPtr = -1;          // SubTree, Root, DOF, Special
@@ -104,6 +105,8 @@ struct LodModel {
     std::vector<NodeRecord> nodes;
     // Per switch number the state count last seen (0 when none was).
     std::array<int, kSwitchNumbers> switchStates{};
+    // Set by every edit of the model; cleared by a save, or by "No" to the save prompt.
+    bool changed = false;
     // Half-size of the initial view (computed on parse; a caller with a parent record uses its radius).
     float viewExtent = 20.0f;
 

@@ -4,6 +4,7 @@
 #include "lodmodel/LodModel.h"
 
 #include <string>
+#include <vector>
 
 namespace ns {
 
@@ -17,6 +18,8 @@ class TreeObserver {
         (void)index, (void)treeParent, (void)label;
     }
     virtual void treeFilled(int nodeCount) { (void)nodeCount; }
+    // The nodes a tree edit shows selected (ascending), after the tree was filled or before a question.
+    virtual void selectionShown(const std::vector<int>& nodes) { (void)nodes; }
 };
 
 // Walks from node 0 in reading order, renumbers, recomputes labels, owners and the per-switch-number

@@ -14,8 +14,11 @@ class SilentUi : public Ui {
     FileChoice chooseFile(const FileRequest&) override { return {}; }
     int getNumber(const NumberRequest&) override { return kNumberCancelled; }
     int getLodNumber(int, int) override { return kLodNumberCancelled; }
+    std::optional<double> getFilterAngle(double) override { return std::nullopt; }
+    std::optional<ChosenColor> chooseColor(const ChosenColor&) override { return std::nullopt; }
     std::unique_ptr<Progress> progress(const std::string&) override { return std::make_unique<NoProgress>(); }
     void beep(Beep) override {}
+    CheckAnswer askRemoveSubtree(CheckQuestion&) override { return CheckAnswer::Abort; }
 
   private:
     struct NoProgress : Progress {

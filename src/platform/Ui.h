@@ -3,6 +3,7 @@
 // of a core operation goes through one of these calls, so that the editor, the command-line tool
 // and the tests each answer them their own way.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,22 @@ struct NumberRequest {
     std::string start;
 };
 
+// A colour of the system colour chooser, each component 0 to 255.
+struct ChosenColor {
+    int red = 0, green = 0, blue = 0;
+    bool operator==(const ChosenColor&) const = default;
+};
+
+// A question with one check box, answered Yes, No or Abort (the remove-subtree question of a block
+// paste). The box shows `checked`; on Yes it holds the state the user left it in.
+struct CheckQuestion {
+    std::string text;
+    std::string title;
+    std::string checkLabel;
+    bool checked = false;
+};
+enum class CheckAnswer { Yes, No, Abort };
+
 class Progress {
   public:
     virtual ~Progress() = default;
@@ -84,9 +101,16 @@ class Ui {
     virtual int getNumber(const NumberRequest& request) = 0;
     // The "Select LOD" dialog: returns the LOD number typed or kLodNumberCancelled.
     virtual int getLodNumber(int current, int lodCount) = 0;
+    // "Shader Filter Angle" (FilterAngleDlg), preset with current: the decimal typed, or nothing when
+    // cancelled. Whether the angle makes sense is the caller's to check.
+    virtual std::optional<double> getFilterAngle(double current) = 0;
+    // The system colour chooser, opened at start: the colour chosen, or nothing when cancelled.
+    virtual std::optional<ChosenColor> chooseColor(const ChosenColor& start) = 0;
     // Progress window with the caption; closed when the object is destroyed.
     virtual std::unique_ptr<Progress> progress(const std::string& caption) = 0;
     virtual void beep(Beep kind) = 0;
+    // "Subtree or DOF in Block": Yes removes the leading SubTree or DOF, No keeps it, Abort stops.
+    virtual CheckAnswer askRemoveSubtree(CheckQuestion& question) = 0;
 };
 
 } // namespace ns

@@ -1,5 +1,6 @@
 #include "session/LodDocument.h"
 
+#include "database/WriteGates.h"
 #include "lodmodel/LodBuilder.h"
 #include "lodmodel/LodParser.h"
 #include "lodmodel/LodWriter.h"
@@ -49,6 +50,43 @@ void setUpNumbering(Workspace& ws, int parent) {
     ws.numbering = numbering;
 }
 
+// What a load replaces: the document, the numbering and the bytes of Temp.lod. Unless the load is kept,
+// the destructor puts them back, so a LOD that fails to load leaves the editor as it was before the
+// fetch (the failure has been reported by then).
+class LoadRollback {
+  public:
+    explicit LoadRollback(Workspace& ws) : ws_(ws), doc_(ws.doc), numbering_(ws.numbering) {
+        const std::string& temp = ws.settings.tempLodPath;
+        hadWorkingFile_ = !temp.empty() && std::filesystem::exists(temp) && readWholeFile(temp, workingFile_);
+    }
+    ~LoadRollback() {
+        if (kept_) return;
+        ws_.doc = std::move(doc_);
+        ws_.numbering = numbering_;
+        const std::string& temp = ws_.settings.tempLodPath;
+        if (temp.empty()) return;
+        std::vector<uint8_t> now;
+        bool hasNow = std::filesystem::exists(temp) && readWholeFile(temp, now);
+        if (hadWorkingFile_) {
+            if (!hasNow || now != workingFile_) writeFileAtomic(temp, workingFile_);
+        } else if (hasNow) {
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+        }
+    }
+    LoadRollback(const LoadRollback&) = delete;
+    LoadRollback& operator=(const LoadRollback&) = delete;
+    void keep() { kept_ = true; }
+
+  private:
+    Workspace& ws_;
+    LodDocument doc_;
+    LodNumbering numbering_;
+    bool hadWorkingFile_ = false;
+    std::vector<uint8_t> workingFile_;
+    bool kept_ = false;
+};
+
 // Fetches the document's source into Temp.lod and parses it; the model is released first, so a failed
 // load leaves no model.
 bool fetchAndParse(Workspace& ws, Ui& ui) {
@@ -75,7 +113,7 @@ bool saveModelTo(Workspace& ws, const LodSource& target, LongerImage longer, Ui&
     if (!writeWorkingImage(ws, ui, image)) return false;
     if (!writeLodImage(ws, target, image, longer, ui)) return false;
     written = static_cast<uint32_t>(image.size());
-    ws.doc.changed = false;
+    ws.doc.model.changed = false;
     return true;
 }
 
@@ -114,9 +152,11 @@ bool loadLodByNumber(Workspace& ws, int n, int currentParent, Ui& ui) {
         currentParent >= 0 && static_cast<uint32_t>(currentParent) < ws.hdr.parentCount ? currentParent : -1;
     if (parent < 0 && n != 0) parent = parentUsingLod(ws.hdr, n);
 
+    LoadRollback rollback(ws);
     doc.source = LodSource::lod(n);
     doc.currentParent = parent;
     if (!fetchAndParse(ws, ui)) return false;
+    rollback.keep();
     if (parent >= 0) {
         doc.model.viewExtent = ws.hdr.parents[std::size_t(parent)].radius;
         int k = ws.classes.firstUserOf(parent);
@@ -131,8 +171,10 @@ bool loadLodByNumber(Workspace& ws, int n, int currentParent, Ui& ui) {
 }
 
 bool loadExternalModel(Workspace& ws, Ui& ui) {
+    LoadRollback rollback(ws);
     ws.doc.source.currentLod = -1;
     if (!fetchAndParse(ws, ui)) return false;
+    rollback.keep();
     ws.doc.parentClass.clear();
     setUpNumbering(ws, -1);
     return true;
@@ -141,9 +183,12 @@ bool loadExternalModel(Workspace& ws, Ui& ui) {
 bool openExternalModel(Workspace& ws, const std::string& path, Ui& ui) {
     int64_t size = 0;
     if (!lodFileSize(ui, path, size)) return false;
+    LoadRollback rollback(ws);
     ws.doc.source = LodSource::file(path, sizeField(size));
     ws.doc.currentParent = -1;
-    return loadExternalModel(ws, ui);
+    if (!loadExternalModel(ws, ui)) return false;
+    rollback.keep();
+    return true;
 }
 
 bool openModelFile(Workspace& ws, Ui& ui) {
@@ -158,9 +203,11 @@ bool newModelFile(Workspace& ws, const std::string& path, int vectors, int norma
                                  std::vector<int32_t>(std::size_t(textures), 0));
     std::vector<uint8_t> image;
     if (!saveImage(model, ui, image) || !writeExternalLod(ws.settings, ui, path, image)) return false;
+    LoadRollback rollback(ws);
     ws.doc.source = LodSource::file(path, static_cast<uint32_t>(image.size()));
     ws.doc.currentParent = -1;
     if (!loadExternalModel(ws, ui)) return false;
+    rollback.keep();
     ws.doc.model.viewExtent = kDefaultExtent;
     return true;
 }
@@ -180,6 +227,7 @@ bool saveModel(Workspace& ws, Ui& ui) {
                    Icon::Warning);
         return false;
     }
+    if (ws.doc.source.inKoreaObj() && refuseWrite(ws.hdr, ui, "Save Model")) return false;
     const LodSource target = ws.doc.source;
     uint32_t written = 0;
     if (!saveModelTo(ws, target, LongerImage::Ask, ui, written)) return false;
@@ -212,7 +260,7 @@ bool refuseWithoutKoreaObjLod(const Workspace& ws, Ui& ui) {
 } // namespace
 
 bool replaceModelWith(Workspace& ws, const std::string& path, Ui& ui) {
-    if (refuseWithoutKoreaObjLod(ws, ui)) return false;
+    if (refuseWithoutKoreaObjLod(ws, ui) || refuseWrite(ws.hdr, ui, "Replace Model")) return false;
     const int n = ws.doc.source.currentLod;
     int64_t size = 0;
     if (!lodFileSize(ui, path, size)) return false;
@@ -227,9 +275,11 @@ bool replaceModelWith(Workspace& ws, const std::string& path, Ui& ui) {
     if (ui.ask(question, "LOD Lengths Different", Icon::Question, Buttons::YesNo) != Answer::Yes)
         return false;
     // From here on the document belongs to the file; its image is saved as LOD n, the question asked.
+    LoadRollback rollback(ws);
     ws.doc.source = LodSource::file(path, sizeField(size));
     ws.doc.currentParent = -1;
     if (!fetchAndParse(ws, ui)) return false;
+    rollback.keep();
     uint32_t written = 0;
     if (!saveModelTo(ws, LodSource::lod(n), LongerImage::Accept, ui, written)) return false;
     ws.doc.source.lodSize = written;
@@ -237,7 +287,7 @@ bool replaceModelWith(Workspace& ws, const std::string& path, Ui& ui) {
 }
 
 bool replaceModel(Workspace& ws, Ui& ui) {
-    if (refuseWithoutKoreaObjLod(ws, ui)) return false;
+    if (refuseWithoutKoreaObjLod(ws, ui) || refuseWrite(ws.hdr, ui, "Replace Model")) return false;
     auto path = chooseLodFile(ws, ui);
     return path && replaceModelWith(ws, *path, ui);
 }
@@ -248,14 +298,14 @@ bool updateWorkingFile(Workspace& ws, Ui& ui) {
 }
 
 bool savePrompt(Workspace& ws, Ui& ui, PendingObjective* objective) {
-    if (ws.doc.changed) {
+    if (ws.doc.model.changed) {
         Answer a = ui.ask("Changes have been made to the current LOD.\n  Do you want to save the changes?",
                           "Save LOD?", Icon::Question, Buttons::YesNoCancel);
         if (a == Answer::Cancel) return false;
         if (a == Answer::Yes) {
             if (!saveModel(ws, ui)) return false;
         } else {
-            ws.doc.changed = false;
+            ws.doc.model.changed = false;
         }
     }
     if (objective && objective->changed) {

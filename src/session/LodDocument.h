@@ -16,7 +16,6 @@ struct Workspace;
 struct LodDocument {
     LodModel model;
     LodSource source;        // where the model is saved to
-    bool changed = false;    // set by every edit, cleared by a save or a "No" to the save prompt
     int currentParent = -1;  // the parent record the views use, -1 none
     std::string parentClass; // name of the first class using that parent, "N/A", or empty
     int lastLoaded = -1;     // the LOD last loaded by number

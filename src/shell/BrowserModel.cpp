@@ -1,6 +1,7 @@
 #include "shell/BrowserModel.h"
 
 #include "database/ClassCodeNames.h"
+#include "platform/FileSystem.h"
 #include "platform/TextFormat.h"
 
 #include <algorithm>
@@ -144,45 +145,66 @@ std::optional<std::string> applyParentFields(ClassTableEntry& entry,
     return std::nullopt;
 }
 
-bool updateClassData(ClassTable& table, const AppSettings& settings, int ct, const DataFieldInput& input,
-                     Ui& ui) {
-    if (ct < 0 || ct >= table.count()) return false;
+std::optional<int> updateTarget(const std::vector<BrowserRow>& listed, int currentCt, int classCount) {
+    if (currentCt < 0 || currentCt >= classCount) return std::nullopt;
+    for (const BrowserRow& row : listed)
+        if (row.ct == currentCt) return currentCt;
+    return std::nullopt;
+}
+
+ClassUpdate updateClassData(ClassTable& table, const AppSettings& settings, int ct,
+                            const DataFieldInput& input, Ui& ui) {
+    if (ct < 0 || ct >= table.count()) return ClassUpdate::Refused;
     ClassTableEntry& entry = table.entries[static_cast<std::size_t>(ct)];
     ClassTableEntry before = entry;
     if (auto refusal = applyDataFields(entry, input)) {
         ui.message(*refusal, "Update", Icon::Warning);
-        return false;
+        return ClassUpdate::Refused;
     }
     if (saveClassTable(table, settings) != 0) {
         entry = before;
         ui.message("Falcon4.ct could not be written; the class was left as it was.", "Error", Icon::Error);
-        return false;
+        return ClassUpdate::NotWritten;
     }
-    return true;
+    return ClassUpdate::Stored;
 }
 
-bool updateClassParents(ClassTable& table, const AppSettings& settings, int ct,
-                        const std::array<std::string, kClassParentSlots>& input, Ui& ui) {
-    if (ct < 0 || ct >= table.count()) return false;
+ClassUpdate updateClassParents(ClassTable& table, const AppSettings& settings, int ct,
+                               const std::array<std::string, kClassParentSlots>& input, Ui& ui) {
+    if (ct < 0 || ct >= table.count()) return ClassUpdate::Refused;
     ClassTableEntry& entry = table.entries[static_cast<std::size_t>(ct)];
     ClassTableEntry before = entry;
     if (auto refusal = applyParentFields(entry, input)) {
         ui.message(*refusal, "Update", Icon::Warning);
-        return false;
+        return ClassUpdate::Refused;
     }
     if (!writeClassParents(table, settings, ct)) {
         entry = before;
         ui.message("Falcon4.ct could not be written; the parent numbers were left as they were.", "Error",
                    Icon::Error);
-        return false;
+        return ClassUpdate::NotWritten;
     }
-    return true;
+    return ClassUpdate::Stored;
 }
 
 int firstLodOfParent(const HdrFile& hdr, long long parent) {
     if (parent <= 0 || parent >= static_cast<long long>(hdr.heldParents().size())) return -1;
     int lod = hdr.parentData[static_cast<std::size_t>(parent)].lods[0].lodNumber();
     return hdr.holdsLod(lod) ? lod : -1;
+}
+
+std::filesystem::path thumbnailFolder(const std::string& objectsFolder) {
+    return std::filesystem::path(objectsFolder) / "thumbnails";
+}
+
+std::optional<std::filesystem::path> parentThumbnail(const HdrFile& hdr, const std::string& objectsFolder,
+                                                     const std::string& parentText) {
+    auto parent = leadingNumber(parentText);
+    int lod = parent ? firstLodOfParent(hdr, *parent) : -1;
+    if (lod < 0) return std::nullopt;
+    std::filesystem::path file = thumbnailFolder(objectsFolder) / (std::to_string(lod) + ".png");
+    if (!fileExists(file)) return std::nullopt;
+    return file;
 }
 
 } // namespace ns

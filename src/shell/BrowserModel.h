@@ -7,6 +7,7 @@
 #include "platform/Ui.h"
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,17 +61,33 @@ std::optional<std::string> applyDataFields(ClassTableEntry& entry, const DataFie
 std::optional<std::string> applyParentFields(ClassTableEntry& entry,
                                              const std::array<std::string, kClassParentSlots>& input);
 
-// The data "Update": stores the fields of class ct and writes the class table. False, with a message,
-// when refused or not written (the class in memory is then as it was).
-bool updateClassData(ClassTable& table, const AppSettings& settings, int ct, const DataFieldInput& input,
-                     Ui& ui);
+// The class the two "Update" buttons write to: the current class while the list shows it selected.
+// Nothing when its row is not listed (another filter hides it), so fields that belong to no visible class
+// are never written into it.
+std::optional<int> updateTarget(const std::vector<BrowserRow>& listed, int currentCt, int classCount);
+
+// What an "Update" did. Refused: a field was not a number that fits (said so; nothing changed, and the
+// typed text may be corrected). NotWritten: Falcon4.ct could not be written (said so; the class in memory
+// is as it was, so the fields should show it again).
+enum class ClassUpdate { Stored, Refused, NotWritten };
+
+// The data "Update": stores the fields of class ct and writes the class table.
+ClassUpdate updateClassData(ClassTable& table, const AppSettings& settings, int ct,
+                            const DataFieldInput& input, Ui& ui);
 // The parent "Update": stores the seven parent numbers of class ct and writes them to its record.
-bool updateClassParents(ClassTable& table, const AppSettings& settings, int ct,
-                        const std::array<std::string, kClassParentSlots>& input, Ui& ui);
+ClassUpdate updateClassParents(ClassTable& table, const AppSettings& settings, int ct,
+                               const std::array<std::string, kClassParentSlots>& input, Ui& ui);
 
 // The LOD number of the first LOD reference of a parent, for the "3-D Viewer" and "View LOD Tex"
 // buttons; -1 when the parent is 0, not in the header, or its LOD1 is not a LOD of the directory.
 int firstLodOfParent(const HdrFile& hdr, long long parent);
+
+// The folder where `vistra --thumbnails` is expected to have put its pictures: "thumbnails" in the
+// objects folder.
+std::filesystem::path thumbnailFolder(const std::string& objectsFolder);
+// The picture of the first LOD of the parent a slot field names, when the thumbnail folder has one.
+std::optional<std::filesystem::path> parentThumbnail(const HdrFile& hdr, const std::string& objectsFolder,
+                                                     const std::string& parentText);
 
 // The filter buttons' File Types.
 constexpr int kFilterVehicles = 5, kFilterWeapons = 6, kFilterFeatures = 1, kFilterObjectives = 3,

@@ -38,6 +38,8 @@ constexpr int UpdateTempLod = 10235;
 constexpr int Import3ds = 10241;
 constexpr int ImportP3d = 10242;
 constexpr int Exit = 10202;
+// Runs the start-up header dialog again; not in the original menus.
+constexpr int OpenObjectHeader = 10280;
 
 // Edit
 constexpr int CutNode = 18028;

@@ -40,19 +40,20 @@ void addBox(LodModel& m, int owner, int container, int state, Vec3 c, Vec3 h, in
         Vec3 n;
         float d;
     };
+    // Planes hold n.p + d = 0 for the face's points, so d = -(n.p).
     std::vector<Face> faces = {
-        {{b, b + 3, b + 2, b + 1}, {0, 0, -1}, -(c.z - h.z)},
-        {{b + 4, b + 5, b + 6, b + 7}, {0, 0, 1}, c.z + h.z},
-        {{b, b + 1, b + 5, b + 4}, {0, -1, 0}, -(c.y - h.y)},
-        {{b + 3, b + 7, b + 6, b + 2}, {0, 1, 0}, c.y + h.y},
-        {{b, b + 4, b + 7, b + 3}, {-1, 0, 0}, -(c.x - h.x)},
-        {{b + 1, b + 2, b + 6, b + 5}, {1, 0, 0}, c.x + h.x},
+        {{b, b + 3, b + 2, b + 1}, {0, 0, -1}, c.z - h.z},
+        {{b + 4, b + 5, b + 6, b + 7}, {0, 0, 1}, -(c.z + h.z)},
+        {{b, b + 1, b + 5, b + 4}, {0, -1, 0}, c.y - h.y},
+        {{b + 3, b + 7, b + 6, b + 2}, {0, 1, 0}, -(c.y + h.y)},
+        {{b, b + 4, b + 7, b + 3}, {-1, 0, 0}, c.x - h.x},
+        {{b + 1, b + 2, b + 6, b + 5}, {1, 0, 0}, -(c.x + h.x)},
     };
     for (std::size_t f = 0; f < faces.size(); ++f) {
         Primitive p = face(faces[f].idx, faces[f].n, faces[f].d, color);
         if (textured && f == 1) {
             p = makePrimitive(6, faces[f].idx, color);
-            p.plane = {0, 0, 1, c.z + h.z};
+            p.plane = {0, 0, 1, faces[f].d};
             p.texture = 0;
             p.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         }
@@ -81,14 +82,14 @@ void addWheel(LodModel& m, int owner, Vec3 c, float radius, float halfWidth) {
         right.push_back(b + kSides + i);
     }
     addChild(m, 0,
-             makePrimitiveNode(NodeKind::PT, face(left, {-1, 0, 0}, -(c.x - halfWidth), colorOf(1, 1, 1))));
+             makePrimitiveNode(NodeKind::PT, face(left, {-1, 0, 0}, c.x - halfWidth, colorOf(1, 1, 1))));
     addChild(m, 0,
-             makePrimitiveNode(NodeKind::PT, face(right, {1, 0, 0}, c.x + halfWidth, colorOf(1, 1, 1))));
+             makePrimitiveNode(NodeKind::PT, face(right, {1, 0, 0}, -(c.x + halfWidth), colorOf(1, 1, 1))));
     for (int i = 0; i < kSides; ++i) {
         int j = (i + 1) % kSides;
         float a = 6.2831853f * (float(i) + 0.5f) / kSides;
         Vec3 n{0, std::cos(a), std::sin(a)};
-        float d = n.y * c.y + n.z * c.z + radius * std::cos(3.14159265f / kSides);
+        float d = -(n.y * c.y + n.z * c.z + radius * std::cos(3.14159265f / kSides));
         addChild(m, 0,
                  makePrimitiveNode(NodeKind::PT, face({b + i, b + j, b + kSides + j, b + kSides + i}, n, d,
                                                       colorOf(0, 0, 0))));

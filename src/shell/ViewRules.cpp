@@ -2,6 +2,8 @@
 
 #include "platform/TextFormat.h"
 
+#include <algorithm>
+
 namespace ns {
 
 std::string viewTitle(int view, const TitleContext& c) {
@@ -75,8 +77,8 @@ GoToButtons goToButtons(int view, bool objectiveOpen) {
     return b;
 }
 
-Rect noHeaderWindow() {
-    return {100, 100, 300, 300};
+Rect noHeaderWindow(int menuBarWidth) {
+    return {100, 100, std::max(300, menuBarWidth), 300};
 }
 
 Rect windowAroundView(int viewWidth, int viewHeight, int screenWidth, int screenHeight, int captionHeight,

@@ -40,8 +40,9 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// The main window without a header: 300 x 300 at 100, 100.
-Rect noHeaderWindow();
+// The main window without a header: 300 x 300 at 100, 100, widened to its menu bar so that no menu
+// hides behind the bar's overflow button.
+Rect noHeaderWindow(int menuBarWidth = 0);
 // The main window around a view: frame added to the view's size, centred on the usable screen area.
 Rect windowAroundView(int viewWidth, int viewHeight, int screenWidth, int screenHeight, int captionHeight,
                       int edgeHeight);

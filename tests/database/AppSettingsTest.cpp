@@ -129,6 +129,35 @@ TEST(PreferenceCommands, HiResToggleAndMinimumSearchArea) {
     EXPECT_FALSE(toggleUseTreeFiles(s));
 }
 
+TEST(PreferenceCommands, MinimumSearchAreaRefusesNumbersOutOfRange) {
+    MemorySettingsStore store;
+    AppSettings s;
+    applyStartupPreferences(s, store, "/w");
+    for (int typed : {-5, 0, 101, 100000}) {
+        SCOPED_TRACE(typed);
+        ScriptedUi ui;
+        ui.number(typed);
+        EXPECT_FALSE(changeMinSearchArea(s, store, ui));
+        EXPECT_EQ(ui.lastMessage().text, "Min Search Area must be a number from 1 to 100.");
+        EXPECT_EQ(ui.lastMessage().icon, Icon::Warning);
+        EXPECT_EQ(s.minSearchArea, 2);
+        EXPECT_EQ(store.read("Preferences", "MinSearchArea"), "2");
+    }
+    for (int typed : {1, 100}) {
+        ScriptedUi ui;
+        ui.number(typed);
+        EXPECT_TRUE(changeMinSearchArea(s, store, ui));
+        EXPECT_EQ(s.minSearchArea, typed);
+        EXPECT_EQ(store.read("Preferences", "MinSearchArea"), std::to_string(typed));
+        EXPECT_TRUE(ui.messages().empty());
+    }
+    // A value out of range in the store (written by an older version) is not taken at start.
+    store.write("Preferences", "MinSearchArea", "-5");
+    AppSettings next;
+    applyStartupPreferences(next, store, "/w");
+    EXPECT_EQ(next.minSearchArea, 2);
+}
+
 TEST(FolderMemory, TextureDialogStartsInStartFolderThenInTheChosenFolder) {
     MemorySettingsStore store;
     AppSettings s;

@@ -113,7 +113,7 @@ TEST_F(ClassTableTest, SaveWritesCodesAndLinksButKeepsEverythingBetween) {
 }
 
 TEST_F(ClassTableTest, EmptyTableLoadsAndSavesNothing) {
-    for (int16_t count : {0, -5}) {
+    for (int16_t count : {0}) {
         writeBytes(ct(), {uint8_t(count), uint8_t(uint16_t(count) >> 8)});
         auto before = readBytes(ct());
         ClassTable table;
@@ -165,6 +165,34 @@ TEST_F(ClassTableTest, MissingOrShortFilesFailTheLoadAndKeepTheTable) {
          },
          ClassTableShort, "is shorter than its record count says"},
         {"one byte", [&] { writeBytes(ct(), {1}); }, ClassTableShort, "is shorter"},
+        // A negative count is a damaged count, not an empty table.
+        {"negative count",
+         [&] {
+             writeBytes(ct(), {0xFB, 0xFF});
+         },
+         ClassCountNegative, "has a negative record count (-5)"},
+        {"negative count with records",
+         [&] {
+             auto b = readBytes(ct());
+             b[1] |= 0x80;
+             writeBytes(ct(), b);
+         },
+         ClassCountNegative, "has a negative record count"},
+        // Bytes inserted into a record shift every record behind it.
+        {"bytes inserted",
+         [&] {
+             auto b = readBytes(ct());
+             b.insert(b.begin() + 2 + 81 + 30, {1, 2, 3});
+             writeBytes(ct(), b);
+         },
+         ClassTableLong, "holds 653 bytes, but its record count 8 needs 650 (2 + 81 per record)"},
+        {"count smaller than the records",
+         [&] {
+             auto b = readBytes(ct());
+             b[0] = 7;
+             writeBytes(ct(), b);
+         },
+         ClassTableLong, "its record count 7 needs 569"},
         {"no vehicle data", [&] { std::filesystem::remove(db.objects / "Falcon4.vcd"); }, ClassDataMissing,
          "Falcon4.vcd could not be opened"},
         {"record beyond unit data",

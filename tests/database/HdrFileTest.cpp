@@ -228,3 +228,62 @@ TEST(HdrFile, SaveFileReplacesTheHeaderAndFailureLeavesItAndSaysSo) {
     EXPECT_EQ(ui.lastMessage().title, "Error");
     EXPECT_FALSE(std::filesystem::exists(hdr->path));
 }
+
+namespace ns {
+namespace {
+
+TEST(HdrFile, AFileThatEndsInsideATableSaysWhereAndKeepsTheStatusNumbers) {
+    auto bytes = test::headerBytes(test::HeaderShape{});
+    const std::size_t lodStart = 12 + 3 * 16 + 4 + 2 * 1032 + 8 + 2 * 40 + 8;
+    struct Case {
+        std::size_t cut;
+        int status; // as the overrun rules give it for the zeros read after the end
+        const char* table;
+    };
+    const std::vector<Case> cases = {
+        {0, HdrColorOverrun, "colour"},
+        {20, HdrTextureOverrun, "colour"},
+        {12 + 48 + 4 + 100, HdrTextureOverrun, "palette"},
+        {lodStart - 20, HdrLodOverrun, "texture"},
+        {lodStart + 30, HdrParentOverrun, "LOD"},
+        {lodStart + 60 + 4 + 10, HdrOk, "parent record"},
+        {bytes.size() - 4, HdrOk, "parent data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cut);
+        std::vector<uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(c.cut));
+        HdrStatus status;
+        auto hdr = loaded(part, &status);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(hdr->loadStatus, c.status);
+        EXPECT_EQ(hdr->endsAt, static_cast<int64_t>(c.cut));
+        EXPECT_FALSE(hdr->loadedCompletely());
+        std::string where =
+            "KoreaObj.hdr ends at byte " + std::to_string(c.cut) + ", inside the " + c.table + " table.";
+        EXPECT_EQ(hdrLoadProblemText(*hdr),
+                  c.status ? "Hdr Array #" + std::to_string(c.status) + " Overrun \n" + where : where);
+        test::ScriptedUi ui;
+        reportHdrLoad(ui, *hdr);
+        EXPECT_EQ(ui.lastMessage().text, hdrLoadProblemText(*hdr));
+        EXPECT_EQ(ui.lastMessage().title, "Error");
+        EXPECT_EQ(ui.lastMessage().icon, Icon::Error);
+        // Nothing is saved from it.
+        test::TempDir dir;
+        hdr->path = dir / "KoreaObj.hdr";
+        test::ScriptedUi save;
+        EXPECT_FALSE(hdr->save(save));
+        EXPECT_FALSE(std::filesystem::exists(hdr->path));
+    }
+    auto whole = loaded(bytes);
+    EXPECT_TRUE(whole->loadedCompletely());
+    EXPECT_EQ(hdrLoadProblemText(*whole), "");
+    // An overrun of a whole file is a load problem without a short table.
+    test::HeaderShape shape;
+    shape.lods = 8001;
+    auto overrun = loaded(test::headerBytes(shape));
+    EXPECT_EQ(overrun->endsAt, -1);
+    EXPECT_EQ(hdrLoadProblemText(*overrun), "Hdr Array #4 Overrun ");
+}
+
+} // namespace
+} // namespace ns

@@ -35,7 +35,14 @@ TEST_F(LodStoreCli, CheckThenCompact) {
         << err;
     EXPECT_EQ(folderFingerprint(db.objects), fingerprint);
 
-    ASSERT_EQ(runCli({"lod-compact", dir()}, &out, &err), 0) << err;
+    // Compaction asks first; without an answer it is refused.
+    EXPECT_EQ(runCli({"lod-compact", dir()}, &out, &err), 1);
+    EXPECT_NE(err.find("KoreaObj.lod Compacting: Compacting drops 1 ghost LOD (LOD# 3) and"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("(not answered: run again with --yes or --no)"), std::string::npos) << err;
+    EXPECT_EQ(folderFingerprint(db.objects), fingerprint);
+    ASSERT_EQ(runCli({"lod-compact", dir(), "--yes"}, &out, &err), 0) << err;
     EXPECT_NE(err.find("KoreaObj.lod compaction completed."), std::string::npos);
     ASSERT_EQ(runCli({"lod-check", dir()}, &out, &err), 0) << err;
     EXPECT_NE(err.find("KoreaObj.lod does not need compacting."), std::string::npos) << err;

@@ -1,5 +1,6 @@
 // Raw LOD images: extraction, append, delete appended, check and compaction of KoreaObj.lod.
 #include "database/LodStore.h"
+#include "support/LodFixtures.h"
 #include "support/SampleDb.h"
 #include "support/ScriptedUi.h"
 
@@ -85,7 +86,8 @@ TEST(LodStoreFiles, AppendAddsTheImageBehindTheLastEntry) {
     tenLods(db);
     auto before = readBytes(db.lodFile());
     auto file = db.start / "new.lod";
-    auto image = rootImageWithNodeCount(5300, 77); // more nodes than maxNodes
+    LodModel big = chainModel(5299); // more nodes than maxNodes, every one of them real
+    auto image = imageOf(big);
     writeBytes(file, image);
 
     ScriptedUi ui;
@@ -187,6 +189,27 @@ TEST(LodStoreFiles, AppendModes) {
         EXPECT_EQ(db.ws.hdr.lods[std::size_t(r.lodNumber)].byteSize, readBytes(file).size());
     }
     EXPECT_EQ(db.ws.hdr.lodCount, 12u);
+}
+
+TEST(LodStoreFiles, AppendRefusesAnImageWhoseNodesDoNotParse) {
+    SampleDb db;
+    tenLods(db);
+    auto file = db.start / "fake.lod";
+    // A good Root behind a tag table that promises three nodes more than there are.
+    writeBytes(file, rootImageWithNodeCount(4, 1));
+    auto fingerprint = folderFingerprint(db.objects);
+    for (AppendMode mode : {AppendMode::Interactive, AppendMode::CheckOnly, AppendMode::Wizard}) {
+        ScriptedUi ui;
+        ui.file(file.string());
+        EXPECT_FALSE(appendLod(db.ws, ui, mode).ok);
+        EXPECT_TRUE(ui.ofKind(UiCall::Kind::Ask).empty());
+        EXPECT_EQ(ui.lastMessage().text,
+                  "The file " + file.string() + " is not a LOD the editor can load; it was not appended.");
+        EXPECT_EQ(ui.lastMessage().title, "Append LOD");
+        EXPECT_EQ(ui.lastMessage().icon, Icon::Error);
+    }
+    EXPECT_EQ(db.ws.hdr.lodCount, 10u);
+    EXPECT_EQ(folderFingerprint(db.objects), fingerprint);
 }
 
 TEST(LodStoreFiles, AppendRefusesWhatIsNotALod) {
@@ -310,6 +333,7 @@ TEST(LodStoreCheck, CompactionPacksUsedLodsAndEmptiesGhosts) {
         words.push_back(db.ws.hdr.lods[std::size_t(n)].word0);
 
     ScriptedUi ui;
+    ui.answer(Answer::Yes);
     ASSERT_TRUE(checkKoreaObjLod(db.ws, ui, LodCheckMode::Compact));
     EXPECT_EQ(ui.lastMessage().text, "KoreaObj.lod compaction completed.");
     EXPECT_EQ(ui.lastMessage().title, "KoreaObj.lod Compacting");
@@ -359,7 +383,7 @@ TEST(LodStoreCheck, BadInputChangesNoFile) {
              ct.resize(ct.size() - 10);
              writeBytes(db.objects / "Falcon4.ct", ct);
          },
-         "The class table Falcon4.ct could not be read", false},
+         "The class table ", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -376,6 +400,120 @@ TEST(LodStoreCheck, BadInputChangesNoFile) {
             EXPECT_EQ(folderFingerprint(db.objects), fingerprint);
         }
     }
+}
+
+TEST(LodStoreCheck, CompactionAsksListingTheLodsItDrops) {
+    SampleDb db;
+    tenLods(db, {0, 1, 2, 4, 5, 6, 8}, 40); // LODs 3, 7 and 9 are ghosts
+    int64_t dropped = 40;
+    for (int n : {3, 7, 9})
+        dropped += db.ws.hdr.lods[std::size_t(n)].byteSize;
+    const std::string question = "Compacting drops 3 ghost LODs (LOD# 3, 7, 9) and " +
+                                 std::to_string(dropped) +
+                                 " bytes in all from KoreaObj.lod, and rewrites KoreaObj.lod and "
+                                 "KoreaObj.hdr.\nContinue?";
+    auto fingerprint = folderFingerprint(db.objects);
+    ScriptedUi no;
+    no.answer(Answer::No);
+    EXPECT_FALSE(checkKoreaObjLod(db.ws, no, LodCheckMode::Compact));
+    const auto asked = no.ofKind(UiCall::Kind::Ask);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, question);
+    EXPECT_EQ(asked[0].title, "KoreaObj.lod Compacting");
+    EXPECT_EQ(asked[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(folderFingerprint(db.objects), fingerprint);
+    EXPECT_EQ(db.ws.hdr.lods[3].byteSize, rootImage(5, 1, 0, 4).size());
+
+    ScriptedUi yes;
+    yes.answer(Answer::Yes);
+    EXPECT_TRUE(checkKoreaObjLod(db.ws, yes, LodCheckMode::Compact));
+    EXPECT_EQ(db.ws.hdr.lods[3].byteSize, 0u);
+    yes.expectAllUsed();
+
+    // The check only reports: it asks nothing.
+    ScriptedUi check;
+    EXPECT_TRUE(checkKoreaObjLod(db.ws, check, LodCheckMode::Check));
+    EXPECT_TRUE(check.ofKind(UiCall::Kind::Ask).empty());
+}
+
+TEST(LodStoreCheck, CompactionThatWouldDropEveryByteIsRefused) {
+    SampleDb db;
+    tenLods(db, {});
+    // A class table naming no parent that has LODs: every LOD looks like a ghost.
+    std::vector<ClassSpec> classes = classesUsing({0});
+    classes[0].parents = {};
+    db.writeClasses(classes);
+    db.ws.hdr.parents[0].nLOD = 0; // parent 0, the only one the class names, has no LODs
+    auto fingerprint = folderFingerprint(db.objects);
+    ScriptedUi ui;
+    EXPECT_FALSE(checkKoreaObjLod(db.ws, ui, LodCheckMode::Compact));
+    EXPECT_EQ(ui.lastMessage().text,
+              "Compacting would drop all " + std::to_string(readBytes(db.lodFile()).size()) +
+                  " bytes of KoreaObj.lod: no class uses any of its LODs.\nKoreaObj.lod was not compacted.");
+    EXPECT_EQ(ui.lastMessage().icon, Icon::Error);
+    EXPECT_TRUE(ui.ofKind(UiCall::Kind::Ask).empty());
+    EXPECT_EQ(folderFingerprint(db.objects), fingerprint);
+}
+
+TEST(LodStoreCheck, ADamagedClassTableStopsTheCheckAndTheCompaction) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        std::string text;
+    };
+    std::vector<Case> cases = {
+        {"bytes inserted",
+         [](std::vector<uint8_t>& ct) {
+             ct.insert(ct.begin() + 2 + 81 + 61, {9, 9});
+         },
+         "holds 247 bytes, but its record count 3 needs 245 (2 + 81 per record)"},
+        {"count lowered", [](std::vector<uint8_t>& ct) { ct[0] = 1; }, "its record count 1 needs 83"},
+        {"negative count", [](std::vector<uint8_t>& ct) { ct[1] = 0x80; },
+         "has a negative record count (-32765)"},
+        {"record of a missing class data record", [](std::vector<uint8_t>& ct) { ct[2 + 81 + 77] = 200; },
+         "has no record for CT #1"},
+    };
+    for (const Case& c : cases) {
+        for (LodCheckMode mode : {LodCheckMode::Check, LodCheckMode::Compact}) {
+            SCOPED_TRACE(std::string(c.what) + (mode == LodCheckMode::Check ? " / check" : " / compact"));
+            SampleDb db;
+            tenLods(db, {0, 1, 2}, 10);
+            auto ct = readBytes(db.objects / "Falcon4.ct");
+            c.damage(ct);
+            writeBytes(db.objects / "Falcon4.ct", ct);
+            auto fingerprint = folderFingerprint(db.objects);
+            ScriptedUi ui;
+            EXPECT_FALSE(checkKoreaObjLod(db.ws, ui, mode));
+            const std::string text = ui.lastMessage().text;
+            EXPECT_NE(text.find(c.text), std::string::npos) << text;
+            EXPECT_NE(text.find(mode == LodCheckMode::Check ? "KoreaObj.lod was not checked."
+                                                            : "KoreaObj.lod was not compacted."),
+                      std::string::npos)
+                << text;
+            EXPECT_EQ(ui.lastMessage().icon, Icon::Error);
+            EXPECT_EQ(folderFingerprint(db.objects), fingerprint);
+        }
+    }
+}
+
+TEST(LodStoreCheck, AFileShorterThanItsDirectoryIsSaidSo) {
+    SampleDb db;
+    tenLods(db);
+    auto bytes = readBytes(db.lodFile());
+    const std::size_t full = bytes.size();
+    bytes.resize(full - 100);
+    writeBytes(db.lodFile(), bytes);
+    ScriptedUi ui;
+    LodCheckReport report;
+    EXPECT_TRUE(checkKoreaObjLod(db.ws, ui, LodCheckMode::Check, &report));
+    EXPECT_TRUE(report.fileShort());
+    EXPECT_EQ(
+        ui.messages().at(0).text,
+        "0 ghost LODs found with total of 0 bytes.\nKoreaObj.lod is shorter than its directory: the file "
+        "has " +
+            std::to_string(full - 100) + " bytes, its LODs reach to byte " + std::to_string(full) +
+            ".\nOffset Order Changes = 0");
+    EXPECT_EQ(ui.lastMessage().text.rfind("LOD# 9 points beyond the end of KoreaObj.lod.", 0), 0u);
 }
 
 } // namespace

@@ -37,7 +37,9 @@ TEST(TextureCliTest, DatabaseCommands) {
     EXPECT_EQ(runCli({"tex-delete", dir, "1"}, &out, &err), 0) << err;
     EXPECT_EQ(runCli({"tex-compact", dir, "--check"}, &out, &err), 0) << err;
     EXPECT_NE(err.find("KoreaObj.tex Compacting: "), std::string::npos);
-    EXPECT_EQ(runCli({"tex-compact", dir}, &out, &err), 0) << err;
+    EXPECT_EQ(runCli({"tex-compact", dir}, &out, &err), 1) << err; // asks first
+    EXPECT_NE(err.find("Continue?\n(not answered"), std::string::npos) << err;
+    EXPECT_EQ(runCli({"tex-compact", dir, "--yes"}, &out, &err), 0) << err;
     EXPECT_NE(err.find("KoreaObj.tex compaction completed."), std::string::npos);
     EXPECT_EQ(runCli({"tex-check", dir}, &out, &err), 0) << err;
     EXPECT_NE(out.find("0 bad textures"), std::string::npos);

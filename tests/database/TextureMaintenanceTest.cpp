@@ -51,6 +51,7 @@ TEST(TextureCompactTest, AfterAReplacementCompactionRemovesTheGhost) {
     EXPECT_EQ(readBytes(db.texFile()).size(), sizeBefore);
 
     ScriptedUi compact;
+    compact.answer(Answer::Yes);
     EXPECT_TRUE(compactTextureFile(db.ws, compact, TextureCompaction::Compact));
     EXPECT_EQ(compact.lastMessage().text, "KoreaObj.tex compaction completed.");
     EXPECT_EQ(compact.progressCaptions.back(), "Compacting KoreaObj.tex File");
@@ -69,6 +70,49 @@ TEST(TextureCompactTest, AfterAReplacementCompactionRemovesTheGhost) {
     ScriptedUi again;
     EXPECT_TRUE(compactTextureFile(db.ws, again, TextureCompaction::Compact));
     EXPECT_EQ(again.lastMessage().text, "KoreaObj.tex does not need compacting.");
+}
+
+TEST(TextureCompactTest, CompactionAsksFirstAndNoLeavesBothFiles) {
+    TextureDb db(14, {16, 16, 16}, {{0, 1, 2}});
+    db.ws.hdr.textures[1] = TextureEntry{}; // its bytes become a ghost
+    const auto dropped = readBytes(db.texFile()).size() - db.ws.hdr.textures[0].compressedSize -
+                         db.ws.hdr.textures[2].compressedSize;
+    const auto before = folderFingerprint(db.objects);
+    ScriptedUi no;
+    no.answer(Answer::No);
+    EXPECT_FALSE(CompactTextureFile(db.ws, no, kCompactWithMessages));
+    const auto asked = no.ofKind(UiCall::Kind::Ask);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, "Compacting drops the " + std::to_string(dropped) +
+                                 " bytes of KoreaObj.tex that no texture entry points to, and rewrites "
+                                 "KoreaObj.tex and KoreaObj.hdr.\nContinue?");
+    EXPECT_EQ(asked[0].title, "KoreaObj.tex Compacting");
+    EXPECT_EQ(folderFingerprint(db.objects), before);
+    EXPECT_NE(db.ws.hdr.textures[2].fileOffset, db.ws.hdr.textures[0].compressedSize);
+    // The silent form is the caller's to confirm.
+    ScriptedUi silent;
+    EXPECT_TRUE(CompactTextureFile(db.ws, silent, kCompactSilent));
+    EXPECT_TRUE(silent.messages().empty());
+    EXPECT_TRUE(silent.ofKind(UiCall::Kind::Ask).empty());
+    EXPECT_EQ(db.ws.hdr.textures[2].fileOffset, db.ws.hdr.textures[0].compressedSize);
+}
+
+TEST(TextureCompactTest, CompactionThatWouldDropEveryByteIsRefused) {
+    TextureDb db(14, {16, 16}, {{0, 1}});
+    db.ws.hdr.textures[0] = TextureEntry{};
+    db.ws.hdr.textures[1] = TextureEntry{};
+    const auto size = readBytes(db.texFile()).size();
+    const auto before = folderFingerprint(db.objects);
+    for (int mode : {kCompactWithMessages, kCompactSilent}) {
+        ScriptedUi ui;
+        EXPECT_FALSE(CompactTextureFile(db.ws, ui, mode));
+        EXPECT_EQ(ui.lastMessage().text, "Compacting would drop all " + std::to_string(size) +
+                                             " bytes of KoreaObj.tex: no texture entry points into it.\n"
+                                             "KoreaObj.tex was not compacted.");
+        EXPECT_EQ(ui.lastMessage().icon, Icon::Error);
+        EXPECT_TRUE(ui.ofKind(UiCall::Kind::Ask).empty());
+        EXPECT_EQ(folderFingerprint(db.objects), before);
+    }
 }
 
 TEST(TextureCompactTest, AHeaderThatCannotBeWrittenLeavesBothFilesAlone) {

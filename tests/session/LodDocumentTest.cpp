@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace ns::test {
 namespace {
 
@@ -37,7 +39,7 @@ struct ModelDb {
         for (int i = 0; i < 8; ++i)
             ws.doc.model.nodes[0].vectors.push_back({float(i), 1, 2});
         ws.doc.model.nodes[0].textures.push_back(3);
-        ws.doc.changed = true;
+        ws.doc.model.changed = true;
     }
 
     std::vector<std::vector<uint8_t>> allImages() {
@@ -84,7 +86,7 @@ TEST_F(LodStoreModel, GrownSaveMovesTheFollowingLodsAndFixesTheirOffsets) {
             asked[0].text,
             "The length of the replacement LOD is greater than the original.\nDo you wish to continue?");
         EXPECT_EQ(asked[0].title, "LOD Lengths Different");
-        EXPECT_FALSE(ws.doc.changed);
+        EXPECT_FALSE(ws.doc.model.changed);
 
         HdrFile saved;
         ASSERT_EQ(saved.loadFile(db.hdrFile()), HdrOk);
@@ -148,7 +150,7 @@ TEST_F(LodStoreModel, DecliningTheLongerImageChangesNothing) {
     ScriptedUi ui;
     ui.answer(Answer::No);
     EXPECT_FALSE(saveModel(ws, ui));
-    EXPECT_TRUE(ws.doc.changed);
+    EXPECT_TRUE(ws.doc.model.changed);
     EXPECT_EQ(folderFingerprint(db.objects), fingerprint);
 }
 
@@ -239,7 +241,7 @@ TEST_F(LodStoreModel, AHeaderThatCannotBeWrittenStopsAMoveBeforeKoreaObjLodChang
         EXPECT_EQ(ws.hdr.lods[k].fileOffset, dir[k].fileOffset) << k;
         EXPECT_EQ(ws.hdr.lods[k].byteSize, dir[k].byteSize) << k;
     }
-    EXPECT_TRUE(ws.doc.changed);
+    EXPECT_TRUE(ws.doc.model.changed);
 }
 
 TEST_F(LodStoreModel, ALodEmptiedByCompactionIsSavedAtTheEnd) {
@@ -247,6 +249,7 @@ TEST_F(LodStoreModel, ALodEmptiedByCompactionIsSavedAtTheEnd) {
     db.writeClasses(classesUsing({0, 1, 2, 3, 4, 5, 6, 8, 9})); // LOD 7 becomes a ghost
     load(7);
     ScriptedUi compact;
+    compact.answer(Answer::Yes);
     ASSERT_TRUE(checkKoreaObjLod(ws, compact, LodCheckMode::Compact));
     ASSERT_EQ(ws.hdr.lods[7].byteSize, 0u);
     auto before = allImages();
@@ -372,32 +375,100 @@ TEST_F(LodStoreModel, LoadByNumberSetsParentExtentAndNumbering) {
             << s;
 
     // The LOD already loaded is not loaded again.
-    ws.doc.changed = true;
+    ws.doc.model.changed = true;
     std::filesystem::remove(ws.settings.tempLodPath);
     ASSERT_TRUE(loadLodByNumber(ws, 1, -1, ui));
-    EXPECT_TRUE(ws.doc.changed);
+    EXPECT_TRUE(ws.doc.model.changed);
     EXPECT_FALSE(std::filesystem::exists(ws.settings.tempLodPath));
     EXPECT_TRUE(ui.calls.empty());
 }
 
-TEST_F(LodStoreModel, LoadFailuresLeaveNoModelAndChangeNoFile) {
+// What a failed load must leave exactly as it was.
+struct LoadState {
+    int nodes = 0;
+    std::vector<Vec3> rootVectors;
+    int currentLod = 0, currentParent = 0, lastLoaded = 0;
+    std::string externalPath, parentClass;
+    uint32_t lodSize = 0;
+    float viewExtent = 0;
+    bool changed = false, workingFile = false;
+    std::vector<uint8_t> workingBytes;
+    bool operator==(const LoadState&) const = default;
+};
+
+LoadState loadState(const Workspace& ws) {
+    LoadState s;
+    s.nodes = ws.doc.model.nodeCount();
+    if (!ws.doc.model.empty()) s.rootVectors = ws.doc.model.nodes[0].vectors;
+    s.currentLod = ws.doc.source.currentLod;
+    s.currentParent = ws.doc.currentParent;
+    s.lastLoaded = ws.doc.lastLoaded;
+    s.externalPath = ws.doc.source.externalPath;
+    s.parentClass = ws.doc.parentClass;
+    s.lodSize = ws.doc.source.lodSize;
+    s.viewExtent = ws.doc.model.viewExtent;
+    s.changed = ws.doc.model.changed;
+    s.workingFile = std::filesystem::exists(ws.settings.tempLodPath);
+    if (s.workingFile) s.workingBytes = readBytes(ws.settings.tempLodPath);
+    return s;
+}
+
+TEST_F(LodStoreModel, LoadFailuresLeaveThePreviousModelAndTempLod) {
     std::vector<uint8_t> junk(64, 0x41);
     db.writeDatabase({{rootImage(2, 1, 0, 1)}, {junk}, {rootImage(2, 1, 0, 3)}}, {{0}});
+    db.writeClasses(classesUsing({0}));
     ws.hdr.lods[2].byteSize = 5000; // past the end
-    load(0);
-    auto fingerprint = folderFingerprint(db.objects);
+    auto brokenFile = db.start / "broken.lod";
+    writeBytes(brokenFile, {1, 0, 0, 0, 2, 0, 0, 0, 9, 9, 9});
+    auto replacement = db.start / "replacement.lod";
+    writeBytes(replacement, junk);
+
     struct Case {
-        int lod;
+        const char* what;
+        std::function<bool(ScriptedUi&)> load;
         std::string text, title;
     };
-    for (const Case& c : {Case{1, "Model failed to load.  Aborting.", "Model Load Error"},
-                          Case{2, "LOD# 2 points beyond the end of KoreaObj.lod.", "Error"}}) {
-        ScriptedUi ui;
-        EXPECT_FALSE(loadLodByNumber(ws, c.lod, -1, ui));
-        EXPECT_EQ(ui.lastMessage().text.rfind(c.text, 0), 0u) << ui.lastMessage().text;
-        EXPECT_EQ(ui.lastMessage().title, c.title);
-        EXPECT_TRUE(ws.doc.model.empty());
-        EXPECT_EQ(folderFingerprint(db.objects), fingerprint);
+    const Case cases[] = {
+        {"LOD that does not parse", [&](ScriptedUi& ui) { return loadLodByNumber(ws, 1, -1, ui); },
+         "Model failed to load.  Aborting.", "Model Load Error"},
+        {"LOD beyond the end", [&](ScriptedUi& ui) { return loadLodByNumber(ws, 2, -1, ui); },
+         "LOD# 2 points beyond the end of KoreaObj.lod.", "Error"},
+        {"file that does not parse",
+         [&](ScriptedUi& ui) {
+             ui.file(brokenFile.string());
+             return openModelFile(ws, ui);
+         },
+         "Model failed to load.  Aborting.", "Model Load Error"},
+        {"replacement that does not parse",
+         [&](ScriptedUi& ui) {
+             ui.file(replacement.string()).answer(Answer::Yes);
+             return replaceModel(ws, ui);
+         },
+         "Model failed to load.  Aborting.", "Model Load Error"},
+    };
+    // Once with a model loaded (and an edit in memory), once with none and no Temp.lod yet.
+    for (bool withModel : {true, false}) {
+        for (const Case& c : cases) {
+            if (!withModel && std::string(c.what).rfind("replacement", 0) == 0) continue; // needs a LOD
+            SCOPED_TRACE(::testing::Message() << c.what << (withModel ? " over LOD 0" : " with no model"));
+            if (withModel) {
+                load(0);
+                ws.doc.model.nodes[0].vectors[1] = {7, 8, 9};
+            } else {
+                releaseModel(ws.doc.model);
+                ws.doc = LodDocument{};
+                std::filesystem::remove(ws.settings.tempLodPath);
+            }
+            LoadState before = loadState(ws);
+            auto fingerprint = folderFingerprint(db.objects);
+            ScriptedUi ui;
+            EXPECT_FALSE(c.load(ui));
+            EXPECT_EQ(ui.lastMessage().text.rfind(c.text, 0), 0u) << ui.lastMessage().text;
+            EXPECT_EQ(ui.lastMessage().title, c.title);
+            EXPECT_TRUE(loadState(ws) == before);
+            EXPECT_EQ(ws.doc.model.empty(), !withModel);
+            EXPECT_EQ(folderFingerprint(db.objects), fingerprint);
+        }
     }
     std::filesystem::remove(db.lodFile());
     ScriptedUi ui;
@@ -524,9 +595,9 @@ TEST_F(LodStoreModel, ExplicitOperationsOpenNoDialog) {
 
     const auto copy = db.start / "copy.lod";
     ws.doc.model.nodes[0].vectors.push_back({1, 2, 3});
-    ws.doc.changed = true;
+    ws.doc.model.changed = true;
     ASSERT_TRUE(saveModelAsFile(ws, copy.string(), ui));
-    EXPECT_FALSE(ws.doc.changed);
+    EXPECT_FALSE(ws.doc.model.changed);
     EXPECT_EQ(ws.doc.source.externalPath, copy.string());
     EXPECT_EQ(ws.doc.source.lodSize, readBytes(copy).size());
 
@@ -562,7 +633,7 @@ TEST_F(LodStoreModel, SavePromptAndWorkingFileUpdate) {
     };
     for (Case c : {Case{Answer::Cancel, false, true, false}, Case{Answer::No, true, false, false},
                    Case{Answer::Yes, true, false, true}}) {
-        ws.doc.changed = true;
+        ws.doc.model.changed = true;
         auto lodBefore = db.imageOf(6);
         ScriptedUi ui;
         ui.answer(c.answer);
@@ -571,7 +642,7 @@ TEST_F(LodStoreModel, SavePromptAndWorkingFileUpdate) {
                   "Changes have been made to the current LOD.\n  Do you want to save the changes?");
         EXPECT_EQ(ui.ofKind(UiCall::Kind::Ask).at(0).title, "Save LOD?");
         EXPECT_EQ(ui.ofKind(UiCall::Kind::Ask).at(0).buttons, Buttons::YesNoCancel);
-        EXPECT_EQ(ws.doc.changed, c.stillChanged);
+        EXPECT_EQ(ws.doc.model.changed, c.stillChanged);
         EXPECT_EQ(db.imageOf(6) != lodBefore, c.saved);
     }
     ScriptedUi none; // nothing changed: nothing asked

@@ -1,8 +1,11 @@
 #include "shell/BrowserModel.h"
 #include "support/SampleDb.h"
 #include "support/ScriptedUi.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace ns;
 using ns::test::ScriptedUi;
@@ -159,6 +162,27 @@ TEST(BrowserFields, SlotParentNumberFitsSixteenBits) {
     EXPECT_EQ(slotParentNumber("none"), std::nullopt);
 }
 
+TEST(BrowserUpdate, OnlyAListedCurrentClassCanBeUpdated) {
+    ClassTable t = tableOf({{5, "F-16"}, {6, "AIM-9"}, {4, "Battalion"}, {5, "MiG-29"}});
+    struct Case {
+        BrowserFilter filter;
+        int currentCt;
+        std::optional<int> target;
+    };
+    const Case cases[] = {
+        {{true, 0}, 1, 1},                // listed under "View All"
+        {{false, kFilterWeapons}, 1, 1},  // listed under its own filter
+        {{false, kFilterUnits}, 1, {}},   // hidden by another filter: fields belong to no visible class
+        {{false, kFilterVehicles}, 3, 3}, // the second row of a filter
+        {{true, 0}, -1, {}},              // no class chosen yet
+        {{true, 0}, 4, {}},               // beyond the table
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.currentCt);
+        EXPECT_EQ(updateTarget(listedClasses(t, c.filter), c.currentCt, t.count()), c.target);
+    }
+}
+
 TEST(BrowserUpdate, DataUpdateWritesOnlyTheTypedCode) {
     test::SampleDb db;
     test::ClassSpec a;
@@ -175,7 +199,7 @@ TEST(BrowserUpdate, DataUpdateWritesOnlyTheTypedCode) {
     DataFieldInput in = dataFieldInput(classFieldTexts(table.entries[1]));
     in.mode = "2";
     ScriptedUi ui;
-    ASSERT_TRUE(updateClassData(table, db.ws.settings, 1, in, ui));
+    ASSERT_EQ(updateClassData(table, db.ws.settings, 1, in, ui), ClassUpdate::Stored);
     auto after = test::readBytes(db.objects / "Falcon4.ct");
     ASSERT_EQ(after.size(), before.size());
     std::vector<std::size_t> differing;
@@ -196,7 +220,8 @@ TEST(BrowserUpdate, ParentUpdateWritesTheFourteenParentBytes) {
     ASSERT_TRUE(loadClassTable(table, db.ws.settings));
     auto before = test::readBytes(db.objects / "Falcon4.ct");
     ScriptedUi ui;
-    ASSERT_TRUE(updateClassParents(table, db.ws.settings, 2, {"300", "2", "3", "4", "5", "6", "258"}, ui));
+    ASSERT_EQ(updateClassParents(table, db.ws.settings, 2, {"300", "2", "3", "4", "5", "6", "258"}, ui),
+              ClassUpdate::Stored);
     auto after = test::readBytes(db.objects / "Falcon4.ct");
     ASSERT_EQ(after.size(), before.size());
     std::size_t first = 2 + 81 * 2 + 60;
@@ -221,10 +246,11 @@ TEST(BrowserUpdate, FailedWriteRestoresTheClassAndSaysSo) {
     ScriptedUi ui;
     DataFieldInput in = dataFieldInput(classFieldTexts(table.entries[0]));
     in.type = "9";
-    EXPECT_FALSE(updateClassData(table, db.ws.settings, 0, in, ui));
+    EXPECT_EQ(updateClassData(table, db.ws.settings, 0, in, ui), ClassUpdate::NotWritten);
     EXPECT_EQ(table.entries[0].type, 0);
     EXPECT_EQ(ui.lastMessage().title, "Error");
-    EXPECT_FALSE(updateClassParents(table, db.ws.settings, 0, {"1", "1", "1", "1", "1", "1", "1"}, ui));
+    EXPECT_EQ(updateClassParents(table, db.ws.settings, 0, {"1", "1", "1", "1", "1", "1", "1"}, ui),
+              ClassUpdate::NotWritten);
     EXPECT_EQ(table.entries[0].parents[0], 0);
     EXPECT_EQ(ui.messages().size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(db.objects / "Falcon4.ct"));
@@ -244,4 +270,23 @@ TEST(BrowserViewerButton, NeedsAParentWhoseFirstLodExists) {
     EXPECT_EQ(firstLodOfParent(hdr, -2), -1);
     hdr.parentData[1].lods[0].reference = -1; // decodes to -1
     EXPECT_EQ(firstLodOfParent(hdr, 1), -1);
+}
+
+TEST(BrowserViewerButton, ThumbnailOfTheParentsFirstLod) {
+    test::TempDir dir;
+    std::string objects = dir.folder();
+    HdrFile hdr;
+    hdr.parentCount = 3;
+    hdr.lodCount = 5;
+    hdr.parentData[1].lods[0].reference = LodRef::fromLodNumber(4);
+    hdr.parentData[2].lods[0].reference = LodRef::fromLodNumber(2);
+    std::filesystem::create_directory(thumbnailFolder(objects));
+    test::writeBytes(thumbnailFolder(objects) / "4.png", {1});
+    EXPECT_EQ(thumbnailFolder(objects), dir.path() / "thumbnails");
+    EXPECT_EQ(parentThumbnail(hdr, objects, "1"), dir.path() / "thumbnails" / "4.png");
+    EXPECT_EQ(parentThumbnail(hdr, objects, "1) Tank"), dir.path() / "thumbnails" / "4.png");
+    EXPECT_EQ(parentThumbnail(hdr, objects, "2"), std::nullopt); // LOD 2 has no picture
+    EXPECT_EQ(parentThumbnail(hdr, objects, "0"), std::nullopt);
+    EXPECT_EQ(parentThumbnail(hdr, objects, ""), std::nullopt);
+    EXPECT_EQ(parentThumbnail(hdr, objects, "x"), std::nullopt);
 }

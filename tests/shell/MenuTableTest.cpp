@@ -33,6 +33,7 @@ TEST(MenuTable, EveryCommandHasItsCaption) {
         {10235, "&Update Temp.lod file"},
         {10241, "Import 3DS Model..."},
         {10242, "Import P3D Model..."},
+        {10280, "Open Object &Header..."}, // ours: choose a header after the start-up dialog
         {10202, "E&xit NS"},
         {18028, "&Cut Node"},
         {18030, "C&opy Node"},
@@ -146,13 +147,14 @@ TEST(MenuTable, GroupsHoldTheirCommandsAndStartGrey) {
     EXPECT_FALSE(findMenuItem(cmd::SelectModel)->greyAtStart);
 }
 
-TEST(MenuTable, WithoutAHeaderOnlyExitPreferencesAndHelpRemain) {
+TEST(MenuTable, WithoutAHeaderOnlyOpeningOneExitPreferencesAndHelpRemain) {
     std::set<int> free;
     for (const auto& p : menuBar(true))
         for (const auto& m : p.items)
             if (!m.needsHeader) free.insert(m.id);
-    EXPECT_EQ(free, (std::set<int>{cmd::Exit, cmd::HiResDisplay, cmd::MinSearchArea, cmd::UseTreeFiles,
-                                   cmd::DofSwitchTypes, cmd::ScriptTypes, cmd::ViewerCommands, cmd::About}));
+    EXPECT_EQ(free, (std::set<int>{cmd::OpenObjectHeader, cmd::Exit, cmd::HiResDisplay, cmd::MinSearchArea,
+                                   cmd::UseTreeFiles, cmd::DofSwitchTypes, cmd::ScriptTypes,
+                                   cmd::ViewerCommands, cmd::About}));
     EXPECT_TRUE(findMenuItem(cmd::HiResDisplay)->checkable);
     EXPECT_TRUE(findMenuItem(cmd::UseTreeFiles)->checkable);
 }

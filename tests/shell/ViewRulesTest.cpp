@@ -76,6 +76,8 @@ TEST(ViewRules, GoToButtonsPerView) {
 
 TEST(ViewRules, WindowGeometry) {
     EXPECT_EQ(noHeaderWindow(), (Rect{100, 100, 300, 300}));
+    EXPECT_EQ(noHeaderWindow(250), (Rect{100, 100, 300, 300}));
+    EXPECT_EQ(noHeaderWindow(512), (Rect{100, 100, 512, 300})); // the whole menu bar shows
     // Odd differences round toward zero.
     EXPECT_EQ(windowAroundView(601, 401, 1280, 1024, 20, 3), (Rect{339, 311, 615, 457}));
     // A view wider than the screen starts left of it rather than being cut.

@@ -1,5 +1,7 @@
 #include "support/ScriptedUi.h"
 
+#include "platform/NumberText.h"
+
 #include <gtest/gtest.h>
 
 namespace ns::test {
@@ -65,6 +67,9 @@ void ScriptedUi::expectAllUsed() const {
     EXPECT_TRUE(files.empty()) << files.size() << " scripted files unused";
     EXPECT_TRUE(numbers.empty()) << numbers.size() << " scripted numbers unused";
     EXPECT_TRUE(lodNumbers.empty()) << lodNumbers.size() << " scripted LOD numbers unused";
+    EXPECT_TRUE(checkReplies.empty()) << checkReplies.size() << " scripted check-box answers unused";
+    EXPECT_TRUE(angles.empty()) << angles.size() << " scripted filter angles unused";
+    EXPECT_TRUE(colors.empty()) << colors.size() << " scripted colours unused";
 }
 
 void ScriptedUi::message(const std::string& text, const std::string& title, Icon icon) {
@@ -129,6 +134,43 @@ int ScriptedUi::getLodNumber(int current, int lodCount) {
     return n;
 }
 
+std::optional<double> ScriptedUi::getFilterAngle(double current) {
+    calls.push_back({UiCall::Kind::FilterAngle,
+                     angleText(current),
+                     "Shader Filter Angle",
+                     Icon::None,
+                     Buttons::Ok,
+                     {},
+                     {},
+                     0});
+    if (angles.empty()) {
+        ADD_FAILURE() << "unscripted filter angle";
+        return std::nullopt;
+    }
+    std::optional<double> a = angles.front();
+    angles.pop_front();
+    return a;
+}
+
+std::optional<ChosenColor> ScriptedUi::chooseColor(const ChosenColor& start) {
+    calls.push_back(
+        {UiCall::Kind::ChooseColor,
+         std::to_string(start.red) + " " + std::to_string(start.green) + " " + std::to_string(start.blue),
+         "Color",
+         Icon::None,
+         Buttons::Ok,
+         {},
+         {},
+         0});
+    if (colors.empty()) {
+        ADD_FAILURE() << "unscripted colour chooser";
+        return std::nullopt;
+    }
+    std::optional<ChosenColor> c = colors.front();
+    colors.pop_front();
+    return c;
+}
+
 std::unique_ptr<Progress> ScriptedUi::progress(const std::string& caption) {
     calls.push_back({UiCall::Kind::Progress, caption, {}, Icon::None, Buttons::Ok, {}, {}, 0});
     progressCaptions.push_back(caption);
@@ -137,6 +179,25 @@ std::unique_ptr<Progress> ScriptedUi::progress(const std::string& caption) {
 
 void ScriptedUi::beep(Beep kind) {
     calls.push_back({UiCall::Kind::Beep, {}, {}, Icon::None, Buttons::Ok, {}, {}, static_cast<int>(kind)});
+}
+
+CheckAnswer ScriptedUi::askRemoveSubtree(CheckQuestion& q) {
+    calls.push_back({UiCall::Kind::AskCheck,
+                     q.text,
+                     q.title,
+                     Icon::None,
+                     Buttons::YesNoCancel,
+                     {},
+                     {},
+                     q.checked ? 1 : 0});
+    if (checkReplies.empty()) {
+        ADD_FAILURE() << "unscripted question: " << q.title << ": " << q.text;
+        return CheckAnswer::Abort;
+    }
+    CheckReply r = checkReplies.front();
+    checkReplies.pop_front();
+    if (r.checked) q.checked = *r.checked;
+    return r.answer;
 }
 
 } // namespace ns::test

@@ -5,13 +5,25 @@
 #include "platform/Ui.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace ns::test {
 
 struct UiCall {
-    enum class Kind { Message, Ask, ChooseFile, GetNumber, GetLodNumber, Progress, Beep };
+    enum class Kind {
+        Message,
+        Ask,
+        ChooseFile,
+        GetNumber,
+        GetLodNumber,
+        FilterAngle,
+        ChooseColor,
+        Progress,
+        Beep,
+        AskCheck
+    };
     Kind kind;
     std::string text;
     std::string title;
@@ -19,7 +31,14 @@ struct UiCall {
     Buttons buttons = Buttons::Ok;
     FileRequest file;
     NumberRequest number;
-    int mode = 0; // the number entry's mode, the LOD count of the LOD number entry, the beep kind
+    int mode = 0; // the number entry's mode, the LOD count of the LOD number entry, the beep kind; for
+                  // AskCheck 1 when the check box was shown checked
+};
+
+// The answer to a question with a check box; without a state the box is left as shown.
+struct CheckReply {
+    CheckAnswer answer = CheckAnswer::Abort;
+    std::optional<bool> checked;
 };
 
 class ScriptedUi : public Ui {
@@ -28,6 +47,10 @@ class ScriptedUi : public Ui {
     std::deque<FileChoice> files;
     std::deque<int> numbers;
     std::deque<int> lodNumbers;
+    std::deque<CheckReply> checkReplies;
+    // Filter angles typed, nothing for Cancel; colours chosen, nothing for Cancel.
+    std::deque<std::optional<double>> angles;
+    std::deque<std::optional<ChosenColor>> colors;
     std::vector<UiCall> calls;
     // Positions set on progress windows, in order, and the captions shown.
     std::vector<int> progressPositions;
@@ -45,6 +68,10 @@ class ScriptedUi : public Ui {
         numbers.push_back(n);
         return *this;
     }
+    ScriptedUi& removeSubtree(CheckAnswer a, std::optional<bool> checked = {}) {
+        checkReplies.push_back({a, checked});
+        return *this;
+    }
 
     std::vector<UiCall> ofKind(UiCall::Kind kind) const;
     std::vector<UiCall> messages() const { return ofKind(UiCall::Kind::Message); }
@@ -59,8 +86,13 @@ class ScriptedUi : public Ui {
     FileChoice chooseFile(const FileRequest& request) override;
     int getNumber(const NumberRequest& request) override;
     int getLodNumber(int current, int lodCount) override;
+    // Recorded with the preset as "%4.1f" text.
+    std::optional<double> getFilterAngle(double current) override;
+    // Recorded with the start colour as "r g b" text.
+    std::optional<ChosenColor> chooseColor(const ChosenColor& start) override;
     std::unique_ptr<Progress> progress(const std::string& caption) override;
     void beep(Beep kind) override;
+    CheckAnswer askRemoveSubtree(CheckQuestion& question) override;
 };
 
 } // namespace ns::test

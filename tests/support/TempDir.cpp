@@ -74,14 +74,17 @@ std::string slurp(const std::filesystem::path& p) {
 }
 } // namespace
 
-int runCli(const std::vector<std::string>& args, std::string* out, std::string* err) {
-    return runCliIn({}, args, out, err);
+int runCli(const std::vector<std::string>& args, std::string* out, std::string* err,
+           const std::vector<std::string>& env) {
+    return runCliIn({}, args, out, err, env);
 }
 
 int runCliIn(const std::filesystem::path& folder, const std::vector<std::string>& args, std::string* out,
-             std::string* err) {
+             std::string* err, const std::vector<std::string>& env) {
     TempDir capture;
     std::string cmd = folder.empty() ? std::string() : "cd " + quote(folder.string()) + " && ";
+    for (const auto& e : env)
+        cmd += "export " + quote(e) + "; ";
     cmd += quote(NODESMITH_CLI_PATH);
     for (const auto& a : args)
         cmd += " " + quote(a);

@@ -27,10 +27,12 @@ void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
 // A checksum of every file in a folder (names and contents), to show that nothing was changed.
 std::string folderFingerprint(const std::filesystem::path& folder);
 
-// Runs nodesmith-cli with the arguments; returns the exit code and fills stdout/stderr text.
-int runCli(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr);
+// Runs nodesmith-cli with the arguments; returns the exit code and fills stdout/stderr text. env holds
+// "NAME=value" settings for its environment.
+int runCli(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr,
+           const std::vector<std::string>& env = {});
 // The same, started in the given folder (where the commands write their reports).
 int runCliIn(const std::filesystem::path& folder, const std::vector<std::string>& args,
-             std::string* out = nullptr, std::string* err = nullptr);
+             std::string* out = nullptr, std::string* err = nullptr, const std::vector<std::string>& env = {});
 
 } // namespace ns::test

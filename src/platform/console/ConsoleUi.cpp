@@ -51,12 +51,35 @@ int ConsoleUi::getLodNumber(int, int) {
     return kLodNumberCancelled;
 }
 
+std::optional<double> ConsoleUi::getFilterAngle(double current) {
+    return angle ? *angle : current;
+}
+
+std::optional<ChosenColor> ConsoleUi::chooseColor(const ChosenColor&) {
+    std::fprintf(stderr, "Color: no colour chooser here\n");
+    return std::nullopt;
+}
+
 std::unique_ptr<Progress> ConsoleUi::progress(const std::string& caption) {
     return std::make_unique<ConsoleProgress>(caption, quietProgress);
 }
 
 void ConsoleUi::beep(Beep) {
     std::fputc('\a', stderr);
+}
+
+CheckAnswer ConsoleUi::askRemoveSubtree(CheckQuestion& q) {
+    std::fprintf(stderr, "%s: %s [%s: %s]\n", q.title.c_str(), q.text.c_str(), q.checkLabel.c_str(),
+                 q.checked ? "on" : "off");
+    if (!removeSubtree) {
+        unanswered = true;
+        std::fprintf(stderr, "(not answered: run again with --remove-subtree yes|no|abort)\n");
+        return CheckAnswer::Abort;
+    }
+    if (*removeSubtree == CheckAnswer::Yes && noCombine) q.checked = false;
+    const char* names[] = {"yes", "no", "abort"};
+    std::fprintf(stderr, "-> %s\n", names[static_cast<int>(*removeSubtree)]);
+    return *removeSubtree;
 }
 
 } // namespace ns

@@ -4,6 +4,7 @@
 #include "session/Workspace.h"
 #include "shell/Commands.h"
 #include "shell/MenuTable.h"
+#include "shell/ui/ReadOnlyField.h"
 #include "shell/ui/ShellHost.h"
 
 #include <QButtonGroup>
@@ -104,7 +105,7 @@ QWidget* FrontEndDlg::buildDataGroup() {
         auto* e = new QLineEdit(box);
         e->setObjectName(QString::number(id));
         e->setMinimumWidth(170);
-        if (id == fe::Name) e->setReadOnly(true);
+        if (id == fe::Name) makeReadOnlyField(e);
         form->addRow(label, e);
         edits_[id] = e;
     }
@@ -176,6 +177,7 @@ QWidget* FrontEndDlg::buildButtons() {
         ++i;
     }
     connect(buttons_[fe::Viewer], &QPushButton::clicked, this, &FrontEndDlg::onViewer);
+    connect(edits_[fe::FirstSlotEdit], &QLineEdit::textChanged, this, &FrontEndDlg::updateViewerTip);
     connect(buttons_[fe::SetupWizard], &QPushButton::clicked, this, &FrontEndDlg::onSetupWizard);
     // In developer mode the button switches install mode, which needs no other part.
     buttons_[fe::SetupWizard]->setEnabled(host_.workspace().settings.developerMenu ||
@@ -230,8 +232,25 @@ void FrontEndDlg::fillList() {
     rows_ = listedClasses(host_.workspace().classes, filter_);
     QTreeWidgetItem* current = populate();
     filling_ = false;
+    // The rows are in CT order again, so no column may claim to sort them.
+    list_->header()->setSortIndicatorShown(false);
     int ct = host_.state().currentCt;
     if (ct >= 0 && ct < host_.workspace().classes.count() && current) showClass(ct, true);
+    enableUpdates();
+}
+
+std::optional<int> FrontEndDlg::updateClass() const {
+    QTreeWidgetItem* item = list_->currentItem();
+    if (!item || !item->isSelected()) return std::nullopt;
+    auto ct = updateTarget(rows_, host_.state().currentCt, host_.workspace().classes.count());
+    if (!ct || item->data(0, Qt::UserRole).toInt() != *ct) return std::nullopt;
+    return ct;
+}
+
+void FrontEndDlg::enableUpdates() {
+    bool on = updateClass().has_value();
+    buttons_[fe::DataUpdate]->setEnabled(on);
+    buttons_[fe::ParentUpdate]->setEnabled(on);
 }
 
 QTreeWidgetItem* FrontEndDlg::populate() {
@@ -318,6 +337,7 @@ void FrontEndDlg::onHeaderClicked(int column) {
     list_->clear();
     populate();
     filling_ = false;
+    enableUpdates();
     list_->header()->setSortIndicatorShown(true);
     list_->header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
@@ -325,17 +345,21 @@ void FrontEndDlg::onHeaderClicked(int column) {
 void FrontEndDlg::onRowSelected() {
     if (filling_) return;
     QTreeWidgetItem* item = list_->currentItem();
-    if (!item) return;
-    int ct = item->data(0, Qt::UserRole).toInt();
-    if (ct < 0 || ct >= host_.workspace().classes.count()) return;
-    host_.state().currentCt = ct;
-    showClass(ct, true);
+    if (item && item->isSelected()) {
+        int ct = item->data(0, Qt::UserRole).toInt();
+        if (ct >= 0 && ct < host_.workspace().classes.count()) {
+            host_.state().currentCt = ct;
+            showClass(ct, true);
+        }
+    }
+    enableUpdates();
 }
 
 void FrontEndDlg::onDataUpdate() {
-    int ct = host_.state().currentCt;
+    auto target = updateClass();
+    if (!target) return;
+    int ct = *target;
     Workspace& ws = host_.workspace();
-    if (ct < 0 || ct >= ws.classes.count()) return;
     DataFieldInput in;
     const std::pair<int, std::string*> fields[] = {
         {fe::Domain, &in.domain},     {fe::Class, &in.classCode},   {fe::Type, &in.type},
@@ -343,17 +367,28 @@ void FrontEndDlg::onDataUpdate() {
         {fe::FileType, &in.fileType}, {fe::AltIndex, &in.altIndex}, {fe::Record, &in.record}};
     for (auto [id, text] : fields)
         *text = edits_[id]->text().toStdString();
-    if (updateClassData(ws.classes, ws.settings, ct, in, host_.ui())) fillList();
+    switch (updateClassData(ws.classes, ws.settings, ct, in, host_.ui())) {
+    case ClassUpdate::Stored:
+        fillList();
+        break;
+    case ClassUpdate::NotWritten:
+        showClass(ct, true);
+        break;
+    case ClassUpdate::Refused:
+        break; // the typed text stays for correcting
+    }
 }
 
 void FrontEndDlg::onParentUpdate() {
-    int ct = host_.state().currentCt;
+    auto target = updateClass();
+    if (!target) return;
+    int ct = *target;
     Workspace& ws = host_.workspace();
-    if (ct < 0 || ct >= ws.classes.count()) return;
     std::array<std::string, kClassParentSlots> in;
     for (int s = 0; s < kClassParentSlots; ++s)
         in[static_cast<std::size_t>(s)] = edits_[fe::FirstSlotEdit + s]->text().toStdString();
-    updateClassParents(ws.classes, ws.settings, ct, in, host_.ui());
+    if (updateClassParents(ws.classes, ws.settings, ct, in, host_.ui()) == ClassUpdate::NotWritten)
+        showClass(ct, true);
 }
 
 void FrontEndDlg::onSlot(int slot) {
@@ -375,6 +410,15 @@ void FrontEndDlg::onViewer() {
         return;
     }
     host_.viewerLauncher().showLod(lod);
+}
+
+void FrontEndDlg::updateViewerTip() {
+    const Workspace& ws = host_.workspace();
+    auto picture =
+        parentThumbnail(ws.hdr, ws.settings.objectsFolder, edits_[fe::FirstSlotEdit]->text().toStdString());
+    QString tip;
+    if (picture) tip = "<img src=\"" + QString::fromStdString(picture->string()).toHtmlEscaped() + "\">";
+    buttons_[fe::Viewer]->setToolTip(tip);
 }
 
 void FrontEndDlg::onSetupWizard() {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -51,6 +52,9 @@ class FrontEndDlg : public QWidget {
     QTreeWidgetItem* populate();
     void clearFields();
     void showClass(int ct, bool withParents);
+    // The class the "Update" buttons write to: the current class while its row is listed and selected.
+    std::optional<int> updateClass() const;
+    void enableUpdates();
     void onFilter(int id);
     void onHeaderClicked(int column);
     void onRowSelected();
@@ -58,6 +62,8 @@ class FrontEndDlg : public QWidget {
     void onParentUpdate();
     void onSlot(int slot);
     void onViewer();
+    // The "3-D Viewer" tooltip shows the Normal parent's thumbnail when there is one.
+    void updateViewerTip();
     void onSetupWizard();
     void onExit();
 

@@ -4,6 +4,7 @@
 #include "shell/Commands.h"
 #include "shell/LodDataFields.h"
 #include "shell/MenuTable.h"
+#include "shell/ui/ReadOnlyField.h"
 #include "shell/ui/ShellHost.h"
 
 #include <QFormLayout>
@@ -64,7 +65,7 @@ LodDataDialog::LodDataDialog(ShellHost& host, QWidget* parent) : QWidget(parent)
 
 QLineEdit* LodDataDialog::addField(QFormLayout* form, const QString& label) {
     auto* e = new QLineEdit(this);
-    e->setReadOnly(true);
+    makeReadOnlyField(e);
     e->setMinimumWidth(150);
     form->addRow(label, e);
     fields_[label] = e;

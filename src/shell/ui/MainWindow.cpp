@@ -1,5 +1,6 @@
 #include "shell/ui/MainWindow.h"
 
+#include "database/DatabaseJournal.h"
 #include "platform/FileSystem.h"
 #include "platform/qt/QtText.h"
 #include "session/Workspace.h"
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace ns {
@@ -121,6 +123,13 @@ void MainWindow::create(const std::string& startFolder) {
 void MainWindow::start(const std::optional<std::string>& location) {
     std::optional<std::string> where = location;
     if (!where && locateObjectDatabase(ws_.settings, ws_.store, ui_)) where = ws_.settings.headerPath;
+    // A change that another run did not finish is undone before anything of the database is read.
+    if (where) {
+        std::error_code ec;
+        recoverDatabase(std::filesystem::is_directory(*where, ec) ? std::filesystem::path(*where)
+                                                                  : databaseFolder(*where),
+                        ui_);
+    }
     if (!where || !openDatabase(*where, ws_, ui_)) {
         state_.noHeader = true;
         updateActions();
@@ -128,13 +137,51 @@ void MainWindow::start(const std::optional<std::string>& location) {
         show();
         return;
     }
+    openDatabase();
+}
+
+void MainWindow::openDatabase() {
     state_.noHeader = false;
+    state_.previousView = ViewNone; // the browser was just filled; entering it needs no refresh
     state_.currentView = ViewParentSelection;
-    auto* browser = new FrontEndDlg(*this, viewHost_);
-    addView(ViewParentSelection, browser);
+    FrontEndDlg* browser = frontEnd();
+    if (!browser) {
+        browser = new FrontEndDlg(*this, viewHost_);
+        addView(ViewParentSelection, browser);
+    }
     browser->open();
     show();
     switchViews();
+}
+
+void MainWindow::openObjectHeader() {
+    if (!savePrompt(ws_, ui_)) return;
+    auto chosen = chooseObjectHeader(ws_.store, ui_);
+    if (!chosen) return;
+    if (!fileReadable(*chosen)) {
+        ui_.message("The object header " + *chosen + " could not be opened.", "Error", Icon::Error);
+        return;
+    }
+    // The model, its LOD data view and the browser's class belong to the database being left.
+    if (LodDataDialog* view = lodDataView()) {
+        view->hide();
+        view->deleteLater();
+        views_.erase(ViewLodData);
+    }
+    releaseModel(ws_.doc.model);
+    ws_.doc = LodDocument{};
+    ws_.numbering = LodNumbering{};
+    state_.currentCt = -1;
+    state_.browserParent = -1;
+    // A change that another run did not finish is undone before anything of the database is read.
+    recoverDatabase(databaseFolder(*chosen), ui_);
+    if (!ns::openDatabase(*chosen, ws_, ui_)) {
+        state_.noHeader = true;
+        if (FrontEndDlg* browser = frontEnd()) browser->hide();
+        updateActions();
+        return;
+    }
+    openDatabase();
 }
 
 ViewerLauncher MainWindow::viewerLauncher() {
@@ -175,14 +222,16 @@ void MainWindow::switchViews() {
 
 void MainWindow::placeWindow() {
     QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    int menuWidth = menuBar()->sizeHint().width();
     if (state_.noHeader || !viewWidget(state_.currentView)) {
-        Rect r = noHeaderWindow();
+        Rect r = noHeaderWindow(menuWidth);
         setFixedSize(r.width, r.height);
         move(r.left, r.top);
         return;
     }
     QWidget* view = viewWidget(state_.currentView);
     QSize size = view->sizeHint().expandedTo(view->minimumSizeHint());
+    size.setWidth(std::max(size.width(), menuWidth));
     view->setGeometry(0, 0, size.width(), size.height());
     viewHost_->setFixedSize(size);
     setFixedSize(size.width(), size.height() + menuBar()->sizeHint().height());
@@ -275,7 +324,8 @@ void MainWindow::command(int id, int param) {
     if (!commandBuilt(id)) return;
     if (state_.noHeader && item && item->needsHeader) {
         ui_.message(
-            "No object header is loaded.\nStart Nodesmith again and choose KoreaObj.hdr to use this command.",
+            "No object header is loaded.\nChoose KoreaObj.hdr with File > Open Object Header... to use this "
+            "command.",
             "Nodesmith", Icon::Warning);
         return;
     }

@@ -69,6 +69,10 @@ class MainWindow : public QMainWindow, public ShellHost {
     void updateActions();
     void setGroup(MenuGroup group, bool enabled);
     void switchViews();
+    // Loads the header of settings.headerPath and shows the browser on it.
+    void openDatabase();
+    // "Open Object Header...": the start-up dialog again, then the chosen database in place of this one.
+    void openObjectHeader();
     void switchTo(int view);
     void placeWindow();
     void showLodData();

@@ -3,10 +3,15 @@
 #include "session/Workspace.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 using namespace ns;
 using namespace ns::test;
@@ -157,6 +162,24 @@ TEST(Browser, ViewerButtonStartsTheNormalParentsFirstLod) {
     EXPECT_EQ(f.ui.ofKind(UiCall::Kind::Beep).size(), 1u);
 }
 
+TEST(Browser, ViewerButtonTooltipShowsTheParentsThumbnail) {
+    OpenBrowser f;
+    auto folder = thumbnailFolder(f.db.ws.settings.objectsFolder);
+    std::filesystem::create_directories(folder);
+    writeBytes(folder / "4.png", {0});
+    ASSERT_TRUE(f.browser().selectCt(3)); // Normal parent 3, whose LOD1 is LOD 4
+    QString tip = f.browser().button(fe::Viewer)->toolTip();
+    EXPECT_TRUE(tip.startsWith("<img src=")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QString::fromStdString((folder / "4.png").string()))) << tip.toStdString();
+    ASSERT_TRUE(f.browser().selectCt(4)); // parent 0: no model, no picture
+    EXPECT_TRUE(f.browser().button(fe::Viewer)->toolTip().isEmpty());
+    f.browser().edit(fe::FirstSlotEdit)->setText("3"); // typed by hand
+    EXPECT_FALSE(f.browser().button(fe::Viewer)->toolTip().isEmpty());
+    std::filesystem::remove(folder / "4.png");
+    f.browser().edit(fe::FirstSlotEdit)->setText("3 ");
+    EXPECT_TRUE(f.browser().button(fe::Viewer)->toolTip().isEmpty());
+}
+
 TEST(Browser, ButtonsOfViewsNotBuiltAreGrey) {
     OpenBrowser f;
     for (int s = 0; s < 7; ++s)
@@ -180,4 +203,107 @@ TEST(Browser, DeveloperSetupWizardTogglesInstallMode) {
     wizard->click();
     EXPECT_EQ(wizard->text(), "Setup Wizard");
     EXPECT_FALSE(f.window->state().installMode);
+}
+
+TEST(Browser, UpdatesNeedTheClassToBeListedAndSelected) {
+    OpenBrowser f;
+    ASSERT_TRUE(f.browser().selectCt(1));
+    EXPECT_TRUE(f.browser().button(fe::DataUpdate)->isEnabled());
+    EXPECT_TRUE(f.browser().button(fe::ParentUpdate)->isEnabled());
+    auto before = readBytes(f.db.objects / "Falcon4.ct");
+
+    // "Units" hides class 1 (a weapon): no row is selected and the fields are empty.
+    f.browser().filterButton(fe::Units)->click();
+    EXPECT_EQ(f.window->state().currentCt, 1);
+    EXPECT_TRUE(f.browser().list()->selectedItems().isEmpty());
+    EXPECT_TRUE(f.text(fe::Name).isEmpty());
+    EXPECT_FALSE(f.browser().button(fe::DataUpdate)->isEnabled());
+    EXPECT_FALSE(f.browser().button(fe::ParentUpdate)->isEnabled());
+    for (int s = 0; s < 7; ++s)
+        f.browser().edit(fe::FirstSlotEdit + s)->setText(QString::number(200 + s));
+    // Even pressed (a click on a grey button does nothing; the slot is called directly too).
+    f.browser().button(fe::ParentUpdate)->click();
+    QMetaObject::invokeMethod(f.browser().button(fe::ParentUpdate), "clicked", Q_ARG(bool, false));
+    QMetaObject::invokeMethod(f.browser().button(fe::DataUpdate), "clicked", Q_ARG(bool, false));
+    EXPECT_EQ(readBytes(f.db.objects / "Falcon4.ct"), before);
+    EXPECT_EQ(f.db.ws.classes.entries[1].parents[0], 1);
+    EXPECT_TRUE(f.ui.messages().empty());
+
+    // Choosing the Units class lets its fields be stored again.
+    ASSERT_TRUE(f.browser().selectCt(4));
+    EXPECT_TRUE(f.browser().button(fe::ParentUpdate)->isEnabled());
+    EXPECT_TRUE(f.browser().button(fe::DataUpdate)->isEnabled());
+    // Under "View All" the current class is listed and selected again.
+    f.browser().filterButton(fe::ViewAll)->click();
+    EXPECT_EQ(f.window->state().currentCt, 4);
+    EXPECT_EQ(f.text(fe::Name), "ucd 0");
+    EXPECT_TRUE(f.browser().button(fe::ParentUpdate)->isEnabled());
+}
+
+TEST(Browser, AFailedWriteShowsTheValuesInMemoryAgain) {
+    OpenBrowser f;
+    ASSERT_TRUE(f.browser().selectCt(3));
+    // A class table cut short cannot take the record.
+    auto path = f.db.objects / "Falcon4.ct";
+    auto bytes = readBytes(path);
+    bytes.resize(2 + 81 * 3 + 10);
+    writeBytes(path, bytes);
+    for (int s = 0; s < 7; ++s)
+        f.browser().edit(fe::FirstSlotEdit + s)->setText("123");
+    f.browser().button(fe::ParentUpdate)->click();
+    EXPECT_EQ(f.ui.lastMessage().title, "Error");
+    EXPECT_EQ(f.browser().edit(fe::FirstSlotEdit)->text(), "3");
+    EXPECT_EQ(f.browser().edit(fe::FirstSlotEdit + 1)->text(), "0");
+
+    f.browser().edit(fe::Type)->setText("77");
+    f.browser().button(fe::DataUpdate)->click();
+    EXPECT_EQ(f.ui.messages().size(), 2u);
+    EXPECT_EQ(f.text(fe::Type), "3");
+    EXPECT_EQ(readBytes(path), bytes);
+
+    // A refused field keeps what was typed, to be corrected.
+    f.browser().edit(fe::Type)->setText("300");
+    f.browser().button(fe::DataUpdate)->click();
+    EXPECT_EQ(f.ui.lastMessage().text, "Type must be a number from 0 to 255.");
+    EXPECT_EQ(f.text(fe::Type), "300");
+}
+
+TEST(Browser, RefillingClearsTheSortArrow) {
+    OpenBrowser f;
+    QHeaderView* header = f.browser().list()->header();
+    struct Case {
+        const char* what;
+        std::function<void()> refill;
+    };
+    const Case cases[] = {
+        {"filter", [&] { f.browser().filterButton(fe::Vehicles)->click(); }},
+        {"View All", [&] { f.browser().filterButton(fe::ViewAll)->click(); }},
+        {"data Update",
+         [&] {
+             ASSERT_TRUE(f.browser().selectCt(5));
+             f.browser().button(fe::DataUpdate)->click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Q_EMIT header->sectionClicked(1);
+        ASSERT_TRUE(header->isSortIndicatorShown());
+        EXPECT_EQ(header->sortIndicatorSection(), 1);
+        c.refill();
+        auto listed = cts(f.browser().rows());
+        EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
+        EXPECT_FALSE(header->isSortIndicatorShown());
+    }
+    EXPECT_TRUE(f.ui.messages().empty()) << f.ui.lastMessage().text;
+}
+
+TEST(Browser, TheNameFieldLooksReadOnly) {
+    OpenBrowser f;
+    QLineEdit* name = f.browser().edit(fe::Name);
+    QLineEdit* domain = f.browser().edit(fe::Domain);
+    EXPECT_TRUE(name->isReadOnly());
+    EXPECT_FALSE(domain->isReadOnly());
+    // Drawn on the window's colour, unlike the fields that take typing.
+    EXPECT_EQ(name->palette().color(QPalette::Base), f.browser().palette().color(QPalette::Window));
+    EXPECT_NE(name->palette().color(QPalette::Base), domain->palette().color(QPalette::Base));
 }

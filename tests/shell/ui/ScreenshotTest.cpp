@@ -4,6 +4,8 @@
 #include "shell/SampleDatabase.h"
 
 #include <QHeaderView>
+#include <QMenu>
+#include <QRadioButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -65,4 +67,36 @@ TEST(Screenshot, MainWindowOnTheSampleDatabase) {
     QApplication::processEvents();
     std::string lodFile = std::string(NODESMITH_BUILD_DIR) + "/nodesmith-lod-data.png";
     EXPECT_TRUE(window.grab().toImage().save(QString::fromStdString(lodFile)));
+}
+
+TEST(Screenshot, WindowWithoutAHeaderShowsItsWholeMenuBar) {
+    EditorFixture f;
+    f.ui.cancelFile();
+    f.window->start();
+    QApplication::processEvents();
+    std::string file = std::string(NODESMITH_BUILD_DIR) + "/nodesmith-no-header.png";
+    EXPECT_TRUE(f.window->grab().toImage().save(QString::fromStdString(file)));
+    // The File menu with its way to a header.
+    QMenu* fileMenu =
+        f.window->action(cmd::OpenObjectHeader)->associatedObjects().isEmpty()
+            ? nullptr
+            : qobject_cast<QMenu*>(f.window->action(cmd::OpenObjectHeader)->associatedObjects()[0]);
+    ASSERT_NE(fileMenu, nullptr);
+    fileMenu->popup(f.window->mapToGlobal(QPoint(0, 0)));
+    QApplication::processEvents();
+    std::string menuFile = std::string(NODESMITH_BUILD_DIR) + "/nodesmith-file-menu.png";
+    EXPECT_TRUE(fileMenu->grab().toImage().save(QString::fromStdString(menuFile)));
+    fileMenu->hide();
+}
+
+TEST(Screenshot, BrowserWithTheCurrentClassFilteredOut) {
+    EditorFixture f;
+    f.window->start(f.header());
+    ASSERT_TRUE(f.browser().selectCt(1));
+    Q_EMIT f.browser().list()->header()->sectionClicked(1);
+    f.browser().filterButton(fe::Units)->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(f.browser().button(fe::ParentUpdate)->isEnabled());
+    std::string file = std::string(NODESMITH_BUILD_DIR) + "/nodesmith-browser-filtered.png";
+    EXPECT_TRUE(f.window->grab().toImage().save(QString::fromStdString(file)));
 }

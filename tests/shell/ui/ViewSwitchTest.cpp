@@ -47,7 +47,9 @@ TEST(LodDataView, SelectLodShowsTheLodFromTheDatabase) {
     EXPECT_TRUE(f.enabled(cmd::SaveModel));
     EXPECT_TRUE(f.enabled(cmd::SaveModelAs));
     EXPECT_FALSE(f.enabled(cmd::CutNode));
-    EXPECT_FALSE(f.enabled(cmd::VerifyModel)); // in the group, but not in this build
+    EXPECT_TRUE(f.enabled(cmd::VerifyModel));
+    EXPECT_TRUE(f.enabled(cmd::CalculateNormals));
+    EXPECT_FALSE(f.enabled(cmd::OutputNodeTree)); // editing group
 }
 
 TEST(LodDataView, OpenLodFileShowsAnExternalFile) {
@@ -73,21 +75,40 @@ TEST(LodDataView, OpenLodFileShowsAnExternalFile) {
     EXPECT_EQ(field(f, "Parent:"), "1");
 }
 
-TEST(LodDataView, AFailedLoadGoesBackToTheBrowser) {
+TEST(LodDataView, AFailedLoadKeepsTheModelItReplacedOrTheBrowser) {
     EditorFixture f;
     f.window->start(f.header());
-    f.ui.lodNumbers.push_back(0);
-    f.window->command(cmd::SelectModel);
-    ASSERT_EQ(f.view(), ViewLodData);
     auto file = f.db.root / "broken.lod";
     writeBytes(file, {1, 0, 0, 0, 2, 0, 0, 0, 9, 9, 9});
+
+    // With no model yet the browser stays.
     f.ui.file(file.string());
-    f.window->command(cmd::OpenModelFile);
+    f.browser().button(fe::OpenLod)->click();
     EXPECT_TRUE(f.db.ws.doc.model.empty());
     EXPECT_EQ(f.view(), ViewParentSelection);
     EXPECT_EQ(f.title(), "LOD Parent Selection");
+    EXPECT_FALSE(std::filesystem::exists(f.db.ws.settings.tempLodPath));
+
+    // Over a loaded LOD the view goes on showing it, and Temp.lod still holds it.
+    f.ui.lodNumbers.push_back(1);
+    f.window->command(cmd::SelectModel);
+    ASSERT_EQ(f.view(), ViewLodData);
+    auto temp = readBytes(f.db.ws.settings.tempLodPath);
+    f.ui.file(file.string());
+    f.window->command(cmd::OpenModelFile);
+    EXPECT_FALSE(f.db.ws.model.empty());
+    EXPECT_EQ(f.db.ws.model.currentLod, 1);
+    EXPECT_EQ(f.view(), ViewLodData);
+    EXPECT_EQ(f.title(), "LOD Data");
+    EXPECT_EQ(field(f, "LOD #:"), "1");
+    EXPECT_EQ(field(f, "Vectors:"), "6");
+    EXPECT_EQ(readBytes(f.db.ws.settings.tempLodPath), temp);
     EXPECT_TRUE(f.window->isVisible());
-    EXPECT_TRUE(f.ui.sawText("Model failed to load.  Aborting."));
+    int failures = 0; // the parser says what is damaged before each
+    for (const UiCall& m : f.ui.messages())
+        failures += m.text == "Model failed to load.  Aborting.";
+    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(f.ui.lastMessage().title, "Model Load Error");
 }
 
 TEST(GoTo, ButtonsFollowTheView) {
@@ -147,7 +168,7 @@ TEST(Exit, AsksToSaveAChangedModelAndRemovesTheWorkingFile) {
     f.window->command(cmd::SelectModel);
     std::filesystem::path temp = f.db.ws.settings.tempLodPath;
     ASSERT_TRUE(std::filesystem::exists(temp));
-    f.db.ws.doc.changed = true;
+    f.db.ws.doc.model.changed = true;
 
     f.ui.answer(Answer::Cancel);
     f.window->command(cmd::Exit);
@@ -169,7 +190,7 @@ TEST(Exit, CloseBoxAsksNothingAndLeavesTheWorkingFile) {
     f.window->start(f.header());
     f.ui.lodNumbers.push_back(1);
     f.window->command(cmd::SelectModel);
-    f.db.ws.doc.changed = true;
+    f.db.ws.doc.model.changed = true;
     f.window->close();
     EXPECT_FALSE(f.window->isVisible());
     EXPECT_TRUE(f.ui.ofKind(UiCall::Kind::Ask).empty());
