@@ -32,7 +32,8 @@ set(NODESMITH_FORMATS_SOURCES
     lodmodel/NodeReader.cpp
     database/DatabaseJournal.cpp
     database/HdrFile.cpp
-    database/TextureCodec.cpp)
+    database/TextureCodec.cpp
+    database/TextureFile.cpp)
 # Header-only parts of the seams that the formats' headers use.
 set(NODESMITH_FORMATS_EXTRA_HEADERS platform/Ui.h platform/TextFormat.h platform/Result.h)
 

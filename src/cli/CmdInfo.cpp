@@ -14,8 +14,8 @@ int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(self);
     const std::filesystem::path location = args.positional[0];
     DatabaseGuard guard;
-    if (!guard.open(std::filesystem::is_directory(location) ? location : databaseFolder(location), Access::Read,
-                    ui))
+    if (!guard.open(std::filesystem::is_directory(location) ? location : databaseFolder(location),
+                    Access::Read, ui))
         return kExitFailed;
     Database db;
     Result<HdrStatus> opened = openDatabase(location, *db.ws, ui);

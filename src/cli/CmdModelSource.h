@@ -1,8 +1,8 @@
 #pragma once
 // The model a model-tool command works on: LOD n of a folder's KoreaObj.lod (read through a private
 // Temp.lod; the folder is not written), or a LOD file alone. Results go to the file of --out only.
-#include "cli/Database.h"
 #include "cli/Command.h"
+#include "cli/Database.h"
 #include "cli/LodCliOptions.h"
 #include "database/LodStore.h"
 #include "lodmodel/LodWriter.h"
@@ -39,7 +39,7 @@ inline int openModelSource(const Args& args, const Command& self, ConsoleUi& ui,
         if (!src.db->open(first, Access::Read, ui)) return kExitFailed;
         Workspace& ws = *src.db->ws;
         if (!loadLodByNumber(ws, int(n), -1, ui)) return kExitFailed;
-        src.model = &ws.model;
+        src.model = &ws.doc.model;
         src.colorCount = int(std::min<std::size_t>(ws.hdr.colorCount, ws.hdr.colors.size()));
         src.folder = first;
         return kExitOk;

@@ -1,7 +1,7 @@
 // tree-op: runs the editor's tree operations on one LOD with one clipboard and one selection, then
 // writes the result to a file of its own. The object database is only read.
-#include "cli/Database.h"
 #include "cli/Command.h"
+#include "cli/Database.h"
 #include "cli/LodCliOptions.h"
 #include "database/LodStore.h"
 #include "lodmodel/LodParser.h"

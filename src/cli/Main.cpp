@@ -1,5 +1,5 @@
-#include "cli/Database.h"
 #include "cli/Command.h"
+#include "cli/Database.h"
 #include "platform/ScratchFolder.h"
 
 #include "platform/TextFormat.h"

@@ -79,7 +79,9 @@ struct LodChange {
     Transaction tx;
 
     // Saves the header with the directory in memory and commits; false after saying why.
-    bool commit(Ui& ui) { return (tx.replaceFile(db.hdr.path, db.hdr.serialize()) && tx.commit()) || failed(ui); }
+    bool commit(Ui& ui) {
+        return (tx.replaceFile(db.hdr.path, db.hdr.serialize()) && tx.commit()) || failed(ui);
+    }
     // Says why the change could not be made; returns false.
     bool failed(Ui& ui) {
         if (tx.error().stage == Transaction::Stage::Open) return lodOpenFailed(ui, lodPath);
@@ -90,8 +92,8 @@ struct LodChange {
 
 // Moves the LODs behind n so that they follow the longer image, writes the image and saves the header,
 // all in one transaction whose journal keeps the bytes it overwrites.
-bool moveFollowing(ObjectDatabase& db, Ui& ui, uint32_t n, const std::vector<uint8_t>& image, const Plan& plan,
-                   uint64_t fileSize) {
+bool moveFollowing(ObjectDatabase& db, Ui& ui, uint32_t n, const std::vector<uint8_t>& image,
+                   const Plan& plan, uint64_t fileSize) {
     HdrFile& hdr = db.hdr;
     auto bar = ui.progress(progressCaption(ProgressKind::RebuildLod));
     if (bar) bar->setRange(0, 100);

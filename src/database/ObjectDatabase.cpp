@@ -38,7 +38,8 @@ Result<HdrStatus> openDatabase(const std::filesystem::path& location, ObjectData
     db.hdr.path = header;
     if (use == HeaderUse::AsRead) {
         reportHdrLoad(ui, db.hdr);
-    } else if (std::string why = use == HeaderUse::CompleteToWrite ? writeRefusal(db.hdr) : readRefusal(db.hdr);
+    } else if (std::string why =
+                   use == HeaderUse::CompleteToWrite ? writeRefusal(db.hdr) : readRefusal(db.hdr);
                !why.empty()) {
         ui.message(why, "Error", Icon::Error);
         db.hdr.clear();

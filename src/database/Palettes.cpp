@@ -1,7 +1,7 @@
 #include "database/Palettes.h"
 
-#include "database/DialogTexts.h"
 #include "database/BitmapImport.h"
+#include "database/DialogTexts.h"
 #include "database/TextureStore.h"
 #include "database/WriteGates.h"
 #include "platform/FileSystem.h"

@@ -1,8 +1,8 @@
 #include "database/TextureStore.h"
 
 #include "database/BitmapImport.h"
-#include "database/DialogTexts.h"
 #include "database/DatabaseJournal.h"
+#include "database/DialogTexts.h"
 #include "database/TextureCodec.h"
 #include "database/WriteGates.h"
 #include "platform/BinaryIo.h"
@@ -56,13 +56,6 @@ TextureEntry newTextureEntry(const HdrFile& hdr, uint32_t offset, uint32_t packe
     e.chromaKey = chromaKeyFor(hdr, p);
     e.paletteIndex = uint32_t(p);
     return e;
-}
-
-void readPackedBytes(BinaryFile& file, uint64_t fileSize, uint32_t offset, uint32_t packedSize,
-                     std::vector<uint8_t>& out) {
-    const uint64_t present = offset < fileSize ? std::min<uint64_t>(packedSize, fileSize - offset) : 0;
-    out.resize(static_cast<std::size_t>(present));
-    if (present > 0 && file.seek(offset)) file.bytes(out.data(), out.size());
 }
 
 std::string textureFileOpenError(const std::filesystem::path& file) {
@@ -304,6 +297,7 @@ Result<int> appendTextures(ObjectDatabase& db, const std::vector<std::string>& b
 
 Result<int> appendTexturesCommand(ObjectDatabase& db, Ui& ui, TextureAppendMode mode,
                                   std::optional<int> number) {
+    if (refuseWrite(db.hdr, ui, "Texture Appended")) return Failure{};
     FileRequest request;
     request.mode = FileRequest::Mode::OpenMany;
     request.title = "Open Texture File(s)";

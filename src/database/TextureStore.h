@@ -3,6 +3,7 @@
 // bitmaps, delete, compaction, the bad, unused and used-by checks, and export as a bitmap.
 #include "database/HdrFile.h"
 #include "database/ObjectDatabase.h"
+#include "database/TextureFile.h"
 #include "platform/Result.h"
 #include "platform/Ui.h"
 
@@ -42,11 +43,6 @@ bool isValidTextureSide(uint32_t side);
 uint32_t chromaKeyFor(const HdrFile& hdr, int p);
 // The directory entry of packed bytes written at `offset` for an S x S texture on palette p.
 TextureEntry newTextureEntry(const HdrFile& hdr, uint32_t offset, uint32_t packedSize, int side, int p);
-
-class BinaryFile;
-// The packed bytes of a texture, as far as the file (of fileSize bytes) holds them.
-void readPackedBytes(BinaryFile& file, uint64_t fileSize, uint32_t offset, uint32_t packedSize,
-                     std::vector<uint8_t>& out);
 
 // Decodes `packedSize` bytes at `offset` of the texture file against side S (bytes the file lacks are
 // not read). Returns 0 (nothing decoded, overrun, or file not readable), 1 (end token) or

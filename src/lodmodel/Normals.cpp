@@ -381,8 +381,7 @@ bool autoShade(LodModel& model, bool reuse, double& filterAngle, Ui& ui) {
     calculateModelNormals(model);
     ShadeTotals totals;
     {
-        std::unique_ptr<Progress> progress = ui.progress(0);
-        progress->setCaption("Creating Shader Normals");
+        std::unique_ptr<Progress> progress = ui.progress("Creating Shader Normals");
         progress->setRange(0, 100);
         totals = autoShadeTables(model, reuse, shade::radians(filterAngle), progress.get());
     }

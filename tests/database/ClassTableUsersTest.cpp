@@ -35,7 +35,7 @@ TEST(ClassTableUsers, ATableWhoseSizeDisagreesWithItsCountGivesNoCount) {
     SampleDb db;
     db.writeClasses(classesUsing({1, 2, 2}));
     const auto good = readBytes(db.objects / "Falcon4.ct");
-    ASSERT_EQ(FindParentUsers(db.ws.settings, 2), 2);
+    ASSERT_EQ(findParentUsers(db.ws.settings, 2), 2);
     auto negative = good;
     negative[1] = 0xFF; // -253 records
     auto inserted = good;
@@ -44,7 +44,7 @@ TEST(ClassTableUsers, ATableWhoseSizeDisagreesWithItsCountGivesNoCount) {
     fewer[0] = 2;
     for (const auto& bytes : {negative, inserted, fewer}) {
         writeBytes(db.objects / "Falcon4.ct", bytes);
-        EXPECT_EQ(FindParentUsers(db.ws.settings, 2), -1);
+        EXPECT_EQ(findParentUsers(db.ws.settings, 2), -1);
         EXPECT_FALSE(parentUseCounts(db.ws.settings, 3).has_value());
     }
 }

@@ -82,13 +82,16 @@ TEST(OpenDatabase, AnIncompleteHeaderIsKeptForTheEditorAndRefusedForChanges) {
     EXPECT_EQ(asRead.ui.lastMessage().text, "Hdr Array #6 Overrun ");
     EXPECT_TRUE(asRead.db.hdr.loaded);
 
-    Opened complete;
-    EXPECT_FALSE(complete.open(dir.path(), HeaderUse::CompleteOnly));
-    auto messages = complete.ui.messages();
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].text, "Hdr Array #6 Overrun ");
-    EXPECT_EQ(messages[1].text, "The object header did not load completely; nothing was changed.");
-    EXPECT_FALSE(complete.db.hdr.loaded);
+    // A command is refused with one message that names the load problem.
+    for (HeaderUse use : {HeaderUse::CompleteToRead, HeaderUse::CompleteToWrite}) {
+        Opened complete;
+        EXPECT_FALSE(complete.open(dir.path(), use));
+        auto messages = complete.ui.messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text.rfind("Hdr Array #6 Overrun", 0), 0u) << messages[0].text;
+        EXPECT_NE(messages[0].text.find("did not load completely"), std::string::npos) << messages[0].text;
+        EXPECT_FALSE(complete.db.hdr.loaded);
+    }
 }
 
 } // namespace

@@ -80,7 +80,7 @@ TEST(TextureCompactTest, CompactionAsksFirstAndNoLeavesBothFiles) {
     const auto before = folderFingerprint(db.objects);
     ScriptedUi no;
     no.answer(Answer::No);
-    EXPECT_FALSE(CompactTextureFile(db.ws, no, kCompactWithMessages));
+    EXPECT_FALSE(compactTextureFile(db.ws, no, TextureCompaction::Compact));
     const auto asked = no.ofKind(UiCall::Kind::Ask);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].text, "Compacting drops the " + std::to_string(dropped) +
@@ -91,7 +91,7 @@ TEST(TextureCompactTest, CompactionAsksFirstAndNoLeavesBothFiles) {
     EXPECT_NE(db.ws.hdr.textures[2].fileOffset, db.ws.hdr.textures[0].compressedSize);
     // The silent form is the caller's to confirm.
     ScriptedUi silent;
-    EXPECT_TRUE(CompactTextureFile(db.ws, silent, kCompactSilent));
+    EXPECT_TRUE(compactTextureFile(db.ws, silent, TextureCompaction::Silent));
     EXPECT_TRUE(silent.messages().empty());
     EXPECT_TRUE(silent.ofKind(UiCall::Kind::Ask).empty());
     EXPECT_EQ(db.ws.hdr.textures[2].fileOffset, db.ws.hdr.textures[0].compressedSize);
@@ -103,9 +103,9 @@ TEST(TextureCompactTest, CompactionThatWouldDropEveryByteIsRefused) {
     db.ws.hdr.textures[1] = TextureEntry{};
     const auto size = readBytes(db.texFile()).size();
     const auto before = folderFingerprint(db.objects);
-    for (int mode : {kCompactWithMessages, kCompactSilent}) {
+    for (TextureCompaction mode : {TextureCompaction::Compact, TextureCompaction::Silent}) {
         ScriptedUi ui;
-        EXPECT_FALSE(CompactTextureFile(db.ws, ui, mode));
+        EXPECT_FALSE(compactTextureFile(db.ws, ui, mode));
         EXPECT_EQ(ui.lastMessage().text, "Compacting would drop all " + std::to_string(size) +
                                              " bytes of KoreaObj.tex: no texture entry points into it.\n"
                                              "KoreaObj.tex was not compacted.");

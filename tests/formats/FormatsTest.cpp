@@ -22,8 +22,11 @@ class QuietUi : public Ui {
     FileChoice chooseFile(const FileRequest&) override { return {}; }
     int getNumber(const NumberRequest&) override { return kNumberCancelled; }
     int getLodNumber(int, int) override { return kLodNumberCancelled; }
+    std::optional<double> getFilterAngle(double) override { return std::nullopt; }
+    std::optional<ChosenColor> chooseColor(const ChosenColor&) override { return std::nullopt; }
     std::unique_ptr<Progress> progress(const std::string&) override { return nullptr; }
     void beep(Beep) override {}
+    CheckAnswer askRemoveSubtree(CheckQuestion&) override { return CheckAnswer::Abort; }
 };
 
 TEST(Formats, HeaderRoundTripsThroughItsFile) {

@@ -10,8 +10,10 @@
 #include "shell/ui/FrontEndDlg.h"
 #include "shell/ui/GoToDialogBox.h"
 #include "shell/ui/HelpDialogs.h"
+#include "shell/ui/ImportCommands.h"
 #include "shell/ui/LodDataDialog.h"
 #include "shell/ui/ModelCommands.h"
+#include "shell/ui/ModelToolCommands.h"
 #include "shell/ui/NewModelDlg.h"
 
 #include <QAction>
@@ -37,6 +39,8 @@ MainWindow::MainWindow(Workspace& ws, Ui& ui, QWidget* parent)
     registerWindowCommands();
     registerDatabaseCommands(commands_, *this);
     registerModelCommands(commands_, *this);
+    registerImportCommands(commands_, *this, this);
+    registerModelToolCommands(commands_, *this, this);
     buildMenus();
     setGeometry(100, 100, 100, 100);
 }
@@ -130,7 +134,7 @@ void MainWindow::start(const std::optional<std::string>& location) {
                                                                   : databaseFolder(*where),
                         ui_);
     }
-    if (!where || !openDatabase(*where, ws_, ui_)) {
+    if (!where || !ns::openDatabase(*where, ws_, ui_)) {
         state_.noHeader = true;
         updateActions();
         placeWindow();

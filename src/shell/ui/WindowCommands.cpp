@@ -40,6 +40,10 @@ void MainWindow::registerWindowCommands() {
         exitEditor();
         return true;
     });
+    table.add(cmd::OpenObjectHeader, [this] {
+        openObjectHeader();
+        return true;
+    });
 
     table.add(cmd::ViewerByLod, [this] {
         ViewerLauncher launcher = viewerLauncher();

@@ -96,8 +96,8 @@ TEST(LodDataView, AFailedLoadKeepsTheModelItReplacedOrTheBrowser) {
     auto temp = readBytes(f.db.ws.settings.tempLodPath);
     f.ui.file(file.string());
     f.window->command(cmd::OpenModelFile);
-    EXPECT_FALSE(f.db.ws.model.empty());
-    EXPECT_EQ(f.db.ws.model.currentLod, 1);
+    EXPECT_FALSE(f.db.ws.doc.model.empty());
+    EXPECT_EQ(f.db.ws.doc.source.currentLod, 1);
     EXPECT_EQ(f.view(), ViewLodData);
     EXPECT_EQ(f.title(), "LOD Data");
     EXPECT_EQ(field(f, "LOD #:"), "1");
