@@ -4,7 +4,7 @@
 #include "import/AssimpImport.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
-#include "shell/Workspace.h"
+#include "session/Workspace.h"
 
 #include <assimp/Exporter.hpp>
 #include <assimp/GltfMaterial.h>
@@ -540,15 +540,15 @@ bool exportModel(const LodModel& model, const HdrFile& hdr, const TextureSource&
     return true;
 }
 
-TextureSource databaseTextures(const Workspace& ws) {
-    return [&ws](int32_t number, std::vector<uint8_t>& rgba, int& side) {
+TextureSource databaseTextures(const ObjectDatabase& db) {
+    return [&db](int32_t number, std::vector<uint8_t>& rgba, int& side) {
         DecodedTexture decoded;
-        decodeTextureNumber(ws, number, decoded, nullptr);
+        decodeTextureNumber(db, number, decoded, nullptr);
         side = decoded.side;
         if (side <= 0 || decoded.pixels.size() != std::size_t(side) * std::size_t(side)) return false;
-        const uint32_t p = ws.hdr.textures[std::size_t(number)].paletteIndex;
-        if (p >= ws.hdr.palettes.size() || p >= ws.hdr.paletteCount) return false;
-        const PaletteEntry& palette = ws.hdr.palettes[p];
+        const uint32_t p = db.hdr.textures[std::size_t(number)].paletteIndex;
+        if (p >= db.hdr.palettes.size() || p >= db.hdr.paletteCount) return false;
+        const PaletteEntry& palette = db.hdr.palettes[p];
         rgba.resize(decoded.pixels.size() * 4);
         for (std::size_t k = 0; k < decoded.pixels.size(); ++k) {
             uint8_t i = decoded.pixels[k];
@@ -562,7 +562,7 @@ TextureSource databaseTextures(const Workspace& ws) {
 }
 
 bool exportModelCommand(Workspace& ws, Ui& ui) {
-    if (ws.model.empty()) {
+    if (ws.doc.model.empty()) {
         ui.message("There is no model to export.", kModelExportTitle, Icon::Error);
         return false;
     }
@@ -576,7 +576,7 @@ bool exportModelCommand(Workspace& ws, Ui& ui) {
     FileChoice choice = chooseFileReporting(ui, ws.store, "Exports", request, ws.settings.startFolder);
     if (!choice.ok) return false;
     ExportFiles files;
-    if (!exportModel(ws.model, ws.hdr, databaseTextures(ws), choice.path(), ui, &files)) return false;
+    if (!exportModel(ws.doc.model, ws.hdr, databaseTextures(ws), choice.path(), ui, &files)) return false;
     ui.message(std::to_string(files.faces) + " triangles in " + std::to_string(files.meshes) +
                    " meshes and " + std::to_string(files.textures) + " textures were exported to " +
                    choice.path() + ".",

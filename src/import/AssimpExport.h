@@ -11,6 +11,7 @@
 // transparent). Textures are decoded through their palettes to PNG, palette index 0 transparent:
 // embedded in GLB, files beside the model otherwise.
 #include "database/HdrFile.h"
+#include "database/ObjectDatabase.h"
 #include "lodmodel/LodModel.h"
 #include "platform/Ui.h"
 
@@ -48,7 +49,7 @@ bool exportModel(const LodModel& model, const HdrFile& hdr, const TextureSource&
                  const std::filesystem::path& out, Ui& ui, ExportFiles* written = nullptr);
 
 // The database's textures through their palettes, index 0 transparent.
-TextureSource databaseTextures(const Workspace& ws);
+TextureSource databaseTextures(const ObjectDatabase& db);
 
 // RGBA texels as a PNG file.
 std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint8_t>& rgba);

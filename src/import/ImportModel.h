@@ -13,7 +13,7 @@ struct Workspace;
 // Other: "Import Model (Other Formats)...", every format the assimp library reads.
 enum class ImportKind { Tds = 1, P3d = 2, Other = 3 };
 
-// Reads and converts the file; on success the finished model replaces ws.model (no source, changed
+// Reads and converts the file; on success the finished model replaces ws.doc.model (no source, changed
 // set) and Temp.lod holds its image. On any failure or Abort the old model, its source, changed and
 // Temp.lod are as they were. Shows every message. The kinds 3DS and P3D read only those two extensions;
 // Other reads them with their own readers and every other extension the assimp library knows.

@@ -230,8 +230,8 @@ TEST(Import3ds, DamagedAssimpTestModels) {
         int refused = 0;
         for (std::size_t k = 0; k < 40; ++k) {
             SampleDb db;
-            db.ws.model = newLodModel({{1, 2, 3}});
-            db.ws.model.currentLod = 4;
+            db.ws.doc.model = newLodModel({{1, 2, 3}});
+            db.ws.doc.source.currentLod = 4;
             writeBytes(db.start / "Temp.lod", {1, 2, 3});
             Bytes b = good;
             const std::size_t at = (k * 7919) % b.size();
@@ -244,13 +244,13 @@ TEST(Import3ds, DamagedAssimpTestModels) {
             ScriptedUi ui;
             FixedOptions options{ConversionOptions{}};
             if (importModelFile(db.ws, ui, file.string(), options)) {
-                EXPECT_EQ(db.ws.model.currentLod, -1);
+                EXPECT_EQ(db.ws.doc.source.currentLod, -1);
                 continue;
             }
             ++refused;
             EXPECT_FALSE(ui.messages().empty());
-            EXPECT_EQ(db.ws.model.nodeCount(), 1);
-            EXPECT_EQ(db.ws.model.currentLod, 4);
+            EXPECT_EQ(db.ws.doc.model.nodeCount(), 1);
+            EXPECT_EQ(db.ws.doc.source.currentLod, 4);
             EXPECT_EQ(readBytes(db.start / "Temp.lod"), (Bytes{1, 2, 3}));
         }
         EXPECT_GE(refused, 20); // every cut file is refused by its main chunk's length

@@ -383,9 +383,9 @@ struct Fixture {
         db.ws.hdr.colorCount = 2;
         db.ws.hdr.colors[0] = {0, 0, 0, 1};
         db.ws.hdr.colors[1] = {1, 0, 0, 1};
-        db.ws.model = newLodModel({{1, 2, 3}});
-        db.ws.model.currentLod = 4;
-        db.ws.model.changed = false;
+        db.ws.doc.model = newLodModel({{1, 2, 3}});
+        db.ws.doc.source.currentLod = 4;
+        db.ws.doc.model.changed = false;
         writeBytes(db.start / "Temp.lod", {1, 2, 3});
     }
     bool import(const std::string& text, const std::string& name) {
@@ -394,9 +394,9 @@ struct Fixture {
         return importModelFile(db.ws, ui, path.string(), options, ImportKind::Other);
     }
     void expectUntouched() {
-        EXPECT_EQ(db.ws.model.nodeCount(), 1);
-        EXPECT_EQ(db.ws.model.currentLod, 4);
-        EXPECT_FALSE(db.ws.model.changed);
+        EXPECT_EQ(db.ws.doc.model.nodeCount(), 1);
+        EXPECT_EQ(db.ws.doc.source.currentLod, 4);
+        EXPECT_FALSE(db.ws.doc.model.changed);
         EXPECT_EQ(readBytes(db.start / "Temp.lod"), (Bytes{1, 2, 3}));
     }
 };
@@ -443,9 +443,9 @@ TEST(ImportOther, BadFilesGiveAMessageAndChangeNothing) {
 
     Fixture ok;
     EXPECT_TRUE(ok.import(stripObj(7998), "strip.obj"));
-    EXPECT_EQ(ok.db.ws.model.nodeCount(), 7999);
-    EXPECT_TRUE(ok.db.ws.model.changed);
-    EXPECT_EQ(ok.db.ws.model.currentLod, -1);
+    EXPECT_EQ(ok.db.ws.doc.model.nodeCount(), 7999);
+    EXPECT_TRUE(ok.db.ws.doc.model.changed);
+    EXPECT_EQ(ok.db.ws.doc.source.currentLod, -1);
 }
 
 // Scenes built in memory, as a reader could hand them over.
