@@ -8,6 +8,8 @@
 #include "import/ui/Convert3DSOptionsDlg.h"
 #include "lodediting/ui/VerifyModelDlg.h"
 #include "lodmodel/Normals.h"
+#include "lodmodel/SlotFile.h"
+#include "lodmodel/TableListing.h"
 #include "shell/Commands.h"
 #include "shell/LodDataFields.h"
 #include "shell/Workspace.h"
@@ -157,6 +159,15 @@ bool MainWindow::runCommand(int id, int param) {
         return ExportPspPalettes(ws_, ui_) >= 0;
     case cmd::PaletteExportPhotoShop:
         return ExportActPalettes(ws_, ui_) >= 0;
+    case cmd::ExportSlots:
+        return needsModel() && slotExportCommand(ws_.model, ws_.store, ws_.settings.startFolder, ui_);
+    case cmd::ImportSlots:
+        if (!needsModel() || !slotImportCommand(ws_.model, ws_.store, ws_.settings.startFolder, ui_)) return false;
+        ws_.model.changed = true; // also when no slot matched
+        refreshLodData();
+        return true;
+    case cmd::OutputNodeTree:
+        return needsModel() && outputNodeTree(ws_.model, ws_.settings.startFolder, ui_);
 
     // Utilities
     case cmd::CheckLodFile:
