@@ -16,7 +16,8 @@ int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(self);
     bool bad = false;
     auto colors = args.integer("--colors", bad);
-    if (bad || (colors && (*colors < 0 || *colors > 1000000))) return usageError(self, "--colors takes 0 to 1000000");
+    if (bad || (colors && (*colors < 0 || *colors > 1000000)))
+        return usageError(self, "--colors takes 0 to 1000000");
     std::vector<uint8_t> bytes;
     if (!readSideFile(args.positional[0], bytes, ui)) return kExitFailed;
     std::vector<NodeRecord> nodes;

@@ -12,7 +12,8 @@ int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("node-tree");
     if (args.positional.size() != 2) return usageError(self);
     std::error_code ec;
-    if (!std::filesystem::is_directory(args.positional[1], ec)) return usageError(self, "the folder must exist");
+    if (!std::filesystem::is_directory(args.positional[1], ec))
+        return usageError(self, "the folder must exist");
     LodModel model;
     if (int code = loadLodArgument(args, self, ui, model); code != kExitOk) return code;
     return outputNodeTree(model, args.positional[1], ui) ? kExitOk : kExitFailed;

@@ -47,9 +47,12 @@ bool parseStep(const std::string& text, PartStep& step, std::string& why) {
                 step.kind = k;
                 known = true;
             }
-        if (!known) return (why = "unknown part '" + kind + "' (wheel, cylinder, nose, intake, exhaust, undo)"), false;
+        if (!known)
+            return (why = "unknown part '" + kind + "' (wheel, cylinder, nose, intake, exhaust, undo)"),
+                   false;
     }
-    static const char* keys[] = {"sides", "plates", "r1", "r2", "width", "length", "x", "y", "z", "bendy", "bendz"};
+    static const char* keys[] = {"sides", "plates", "r1", "r2",    "width", "length",
+                                 "x",     "y",      "z",  "bendy", "bendz"};
     for (std::string word; in >> word;) {
         if (step.undo) return (why = "undo takes no fields"), false;
         const std::size_t eq = word.find('=');
@@ -72,8 +75,10 @@ void fillFields(PartsFactoryState& s, const PartStep& step) {
     PartFields& f = s.fields;
     for (const auto& [key, value] : step.fields) {
         if (key == "plates")
-            f.endPlates = value == "none" ? kPlatesNone : value == "left" ? kPlatesLeft : value == "right" ? kPlatesRight
-                                                                                                        : kPlatesBoth;
+            f.endPlates = value == "none"    ? kPlatesNone
+                          : value == "left"  ? kPlatesLeft
+                          : value == "right" ? kPlatesRight
+                                             : kPlatesBoth;
         std::string* text = key == "sides"    ? &f.sides
                             : key == "r1"     ? &f.radius1
                             : key == "r2"     ? &f.radius2
@@ -148,14 +153,15 @@ int run(const Args& args, ConsoleUi& ui) {
     return kExitOk;
 }
 
-Register reg({"parts",
-              "<out.blk> [--lod <out.lod>] --part \"KIND key=value ...\" ...",
-              "make parts as the parts factory does: KIND wheel|cylinder|nose|intake|exhaust|undo, keys sides, "
-              "plates=none|left|right|both, r1, r2, width, length, x, y, z, bendy, bendz (the dialog's fields; the "
-              "first part is made, later ones appended)",
-              {"--lod", "--part"},
-              {},
-              run});
+Register reg(
+    {"parts",
+     "<out.blk> [--lod <out.lod>] --part \"KIND key=value ...\" ...",
+     "make parts as the parts factory does: KIND wheel|cylinder|nose|intake|exhaust|undo, keys sides, "
+     "plates=none|left|right|both, r1, r2, width, length, x, y, z, bendy, bendz (the dialog's fields; the "
+     "first part is made, later ones appended)",
+     {"--lod", "--part"},
+     {},
+     run});
 
 } // namespace
 } // namespace ns::cli

@@ -26,8 +26,8 @@ int importRun(const Args& args, ConsoleUi& ui) {
     if (int code = loadLodArgument(args, self, ui, model); code != kExitOk) return code;
     if (!importSlots(model, args.positional[1], ui)) return kExitFailed;
     if (!writeModel(model, args.positional[2], ui)) return kExitFailed;
-    std::printf("slots of %s applied; %d nodes written to %s\n", args.positional[1].c_str(), model.nodeCount(),
-                args.positional[2].c_str());
+    std::printf("slots of %s applied; %d nodes written to %s\n", args.positional[1].c_str(),
+                model.nodeCount(), args.positional[2].c_str());
     return kExitOk;
 }
 
@@ -38,12 +38,13 @@ Register exportReg({"slot-export",
                     {},
                     exportRun});
 
-Register importReg({"slot-import",
-                    "<file.lod> <in.slt> <out.lod> [--max-nodes N] [--colors N]",
-                    "give the Slot nodes of a LOD the positions and axes of a slot file, written to a new file",
-                    {"--max-nodes", "--colors"},
-                    {},
-                    importRun});
+Register
+    importReg({"slot-import",
+               "<file.lod> <in.slt> <out.lod> [--max-nodes N] [--colors N]",
+               "give the Slot nodes of a LOD the positions and axes of a slot file, written to a new file",
+               {"--max-nodes", "--colors"},
+               {},
+               importRun});
 
 } // namespace
 } // namespace ns::cli

@@ -28,7 +28,8 @@ int run(const Args& args, ConsoleUi& ui) {
     if (int code = openModelSource(source, self, ui, src); code != kExitOk) return code;
     const LodModel& model = *src.model;
     if (node >= model.nodeCount()) {
-        std::fprintf(stderr, "table: there is no node %lld (the LOD has %d nodes)\n", node, model.nodeCount());
+        std::fprintf(stderr, "table: there is no node %lld (the LOD has %d nodes)\n", node,
+                     model.nodeCount());
         return kExitFailed;
     }
     std::string text;
@@ -53,12 +54,13 @@ int run(const Args& args, ConsoleUi& ui) {
     return writeSideFile(out, text, ui) ? kExitOk : kExitFailed;
 }
 
-Register reg({"table",
-              "<dir|file.lod> [lod] <node> vectors|normals|textures [--out <file.txt>] [--max-nodes N] [--colors N]",
-              "list the vector or normal table a node's dialog shows (its table owner's), or the Root's textures",
-              {"--out", "--max-nodes", "--colors"},
-              {},
-              run});
+Register reg(
+    {"table",
+     "<dir|file.lod> [lod] <node> vectors|normals|textures [--out <file.txt>] [--max-nodes N] [--colors N]",
+     "list the vector or normal table a node's dialog shows (its table owner's), or the Root's textures",
+     {"--out", "--max-nodes", "--colors"},
+     {},
+     run});
 
 } // namespace
 } // namespace ns::cli

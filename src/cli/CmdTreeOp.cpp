@@ -173,7 +173,7 @@ struct Session {
 
 // Steps that leave the LOD as it was; a run of only these needs no --out.
 bool keepsModel(const Step& step) {
-    static const char* ops[] = {"select",      "branch-mode",  "copy",        "copy-selection",
+    static const char* ops[] = {"select",       "branch-mode",  "copy",        "copy-selection",
                                 "block-select", "block-export", "block-import"};
     return std::find(std::begin(ops), std::end(ops), step.w[0]) != std::end(ops);
 }
@@ -323,7 +323,8 @@ Register reg({"tree-op",
               "run tree editing steps (select 3-7|3,5,9, branch-mode on|off, copy|block-select|paste|"
               "paste-branch|paste-block|replace|delete|break N, copy-selection, delete-selection, wrap "
               "dof|subtree, add N nx|ch|front|back|stateK KIND quantity=2 ptype=1 ..., change-type N "
-              "PT|LP|CP, block-export|block-import FILE.blk) on one LOD and write it to another file (--out may be left out "
+              "PT|LP|CP, block-export|block-import FILE.blk) on one LOD and write it to another file (--out "
+              "may be left out "
               "when no step changes the LOD)",
               {"--ops", "--out", "--max-nodes", "--colors"},
               {},

@@ -128,7 +128,7 @@ std::string nodeJson(const NodeRecord& n, int index, bool tables) {
 std::string nodeLine(const NodeRecord& n) {
     std::string s;
     s += formatText("%-24s offset %-8d owners %d/%d  ch %d", n.label.c_str(), n.offset, n.tableOwner,
-                n.normalOwner, n.chPtr);
+                    n.normalOwner, n.chPtr);
     if (isTableOwner(n.kind())) s += formatText("  nx %d  vectors %zu", n.nxPtr, n.vectors.size());
     if (isTableOwner(n.kind()) && n.kind() != NodeKind::Special)
         s += formatText(" normals %zu", n.normals.size());

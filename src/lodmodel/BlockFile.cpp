@@ -13,7 +13,8 @@ namespace {
 
 constexpr const char* kFileError = "File Error";
 constexpr const char* kNotABlock = "This file does not appear to be a NS Block file.";
-constexpr const char* kBlockShort = "The block file ends before its last node; the Clipboard was not changed.";
+constexpr const char* kBlockShort =
+    "The block file ends before its last node; the Clipboard was not changed.";
 constexpr const char* kExportTitle = "Block Export Error";
 
 // Keeps the node reader's message so that a file that merely ends early can be reported as such.
@@ -84,8 +85,8 @@ bool clipboardExportable(const NodeClipboard& clipboard, Ui& ui) {
         return false;
     }
     if (clipboard.count() > kMaxBlockNodes) {
-        ui.message(formatText("The Clipboard holds %d nodes; a Block file holds no more than %d.", clipboard.count(),
-                              kMaxBlockNodes),
+        ui.message(formatText("The Clipboard holds %d nodes; a Block file holds no more than %d.",
+                              clipboard.count(), kMaxBlockNodes),
                    kExportTitle, Icon::Warning);
         return false;
     }
@@ -107,10 +108,11 @@ bool importBlock(NodeClipboard& clipboard, const std::filesystem::path& path, in
     if (!parseBlock(bytes, colorCount, ui, nodes)) return false;
     clipboard.nodes = std::move(nodes);
     clipboard.holdsBlock = true;
-    ui.message(formatText("%d Block Nodes have been imported into the Clipboard.\nSelect the node you wish to "
-                          "insert this block below.",
-                          clipboard.count()),
-               "Block Imported", Icon::Information);
+    ui.message(
+        formatText("%d Block Nodes have been imported into the Clipboard.\nSelect the node you wish to "
+                   "insert this block below.",
+                   clipboard.count()),
+        "Block Imported", Icon::Information);
     return true;
 }
 
@@ -118,16 +120,17 @@ bool blockExportCommand(const NodeClipboard& clipboard, SettingsStore& store, co
                         Ui& ui) {
     // Refused before the dialog: such a file would not import again.
     if (!clipboardExportable(clipboard, ui)) return false;
-    FileChoice choice = chooseFileReporting(ui, store, kBlockFolderValue,
-                                            blockRequest(FileRequest::Mode::Save, "Save Block AS"), startFolder);
+    FileChoice choice = chooseFileReporting(
+        ui, store, kBlockFolderValue, blockRequest(FileRequest::Mode::Save, "Save Block AS"), startFolder);
     if (!choice.ok) return false;
     return exportBlock(clipboard, withDefaultExtension(choice.path(), ".blk"), ui);
 }
 
 bool blockImportCommand(NodeClipboard& clipboard, SettingsStore& store, const std::string& startFolder,
                         int colorCount, Ui& ui) {
-    FileChoice choice = chooseFileReporting(ui, store, kBlockFolderValue,
-                                            blockRequest(FileRequest::Mode::Open, "Open Import Block"), startFolder);
+    FileChoice choice =
+        chooseFileReporting(ui, store, kBlockFolderValue,
+                            blockRequest(FileRequest::Mode::Open, "Open Import Block"), startFolder);
     if (!choice.ok) return false;
     return importBlock(clipboard, choice.path(), colorCount, ui);
 }

@@ -11,7 +11,8 @@ std::string withDefaultExtension(const std::string& path, const char* extension)
 
 bool writeSideFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, Ui& ui) {
     if (writeFileAtomic(path, bytes)) return true;
-    ui.message(formatText("The file %s could not be written.", path.string().c_str()), "File Error", Icon::Error);
+    ui.message(formatText("The file %s could not be written.", path.string().c_str()), "File Error",
+               Icon::Error);
     return false;
 }
 
@@ -22,7 +23,8 @@ bool writeSideFile(const std::filesystem::path& path, const std::string& text, U
 bool readSideFile(const std::filesystem::path& path, std::vector<uint8_t>& out, Ui& ui) {
     std::error_code ec;
     if (!std::filesystem::is_directory(path, ec) && readWholeFile(path, out)) return true;
-    ui.message(formatText("The file %s could not be opened.", path.string().c_str()), "File Error", Icon::Error);
+    ui.message(formatText("The file %s could not be opened.", path.string().c_str()), "File Error",
+               Icon::Error);
     return false;
 }
 

@@ -10,8 +10,9 @@ namespace {
 
 constexpr const char* kImportTitle = "Slot Import Error!";
 constexpr const char* kNoSlotsToExport = "There are no Slots in this model to export.";
-constexpr const char* kNoSlotsToImport = "There are no Slots in this model. To import Slots\n you need to have the "
-                                         "same number of Slots\n and with the same Slot #s as the imported Slots.";
+constexpr const char* kNoSlotsToImport =
+    "There are no Slots in this model. To import Slots\n you need to have the "
+    "same number of Slots\n and with the same Slot #s as the imported Slots.";
 
 void putVec(ByteWriter& out, const Vec3& v) {
     out.f32(v.x);
@@ -133,16 +134,18 @@ bool importSlots(LodModel& model, const std::filesystem::path& path, Ui& ui) {
 
 bool slotExportCommand(const LodModel& model, SettingsStore& store, const std::string& startFolder, Ui& ui) {
     if (refuseWithoutSlots(model, kNoSlotsToExport, "Slot Export Error!", ui)) return false;
-    FileChoice choice = chooseFileReporting(
-        ui, store, kSlotFolderValue, slotRequest(FileRequest::Mode::Save, "Export Slot File", false), startFolder);
+    FileChoice choice =
+        chooseFileReporting(ui, store, kSlotFolderValue,
+                            slotRequest(FileRequest::Mode::Save, "Export Slot File", false), startFolder);
     if (!choice.ok) return false;
     return exportSlots(model, withDefaultExtension(choice.path(), ".slt"), ui);
 }
 
 bool slotImportCommand(LodModel& model, SettingsStore& store, const std::string& startFolder, Ui& ui) {
     if (refuseWithoutSlots(model, kNoSlotsToImport, kImportTitle, ui)) return false;
-    FileChoice choice = chooseFileReporting(
-        ui, store, kSlotFolderValue, slotRequest(FileRequest::Mode::Open, "Open Slot Export File", true), startFolder);
+    FileChoice choice =
+        chooseFileReporting(ui, store, kSlotFolderValue,
+                            slotRequest(FileRequest::Mode::Open, "Open Slot Export File", true), startFolder);
     if (!choice.ok) return false;
     return importSlots(model, choice.path(), ui);
 }

@@ -13,7 +13,8 @@ constexpr const char* kEol = "\r\n";
 } // namespace
 
 std::string tableListing(ListingKind kind, const std::vector<Vec3>& table) {
-    std::string out = formatText(kind == ListingKind::Vectors ? "Vectors: %d" : "Normals: %d", int(table.size()));
+    std::string out =
+        formatText(kind == ListingKind::Vectors ? "Vectors: %d" : "Normals: %d", int(table.size()));
     out += kEol;
     out += "#,X,Y,Z";
     out += kEol;

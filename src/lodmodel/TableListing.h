@@ -23,7 +23,8 @@ std::string tableListing(ListingKind kind, const std::vector<Vec3>& table);
 std::string textureListing(const std::vector<int32_t>& textures);
 
 // Writes the listing to the file; an error naming the file when it cannot be written.
-bool writeTableListing(ListingKind kind, const std::vector<Vec3>& table, const std::filesystem::path& path, Ui& ui);
+bool writeTableListing(ListingKind kind, const std::vector<Vec3>& table, const std::filesystem::path& path,
+                       Ui& ui);
 // The "Output Text" button of "LODVectorDataDlg" and "LODNormalDataDlg": asks for the file ("Vectors Text
 // File" or "Normals Text File", folder memory Paths\WorkFolder) and writes the table the dialog shows.
 // No message follows a written file. True when one was written.

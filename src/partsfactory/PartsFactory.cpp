@@ -31,7 +31,9 @@ const char* partKindName(PartKind kind) {
     return "";
 }
 
-bool isCone(PartKind kind) { return kind == PartKind::Nose || kind == PartKind::Intake || kind == PartKind::Exhaust; }
+bool isCone(PartKind kind) {
+    return kind == PartKind::Nose || kind == PartKind::Intake || kind == PartKind::Exhaust;
+}
 
 FieldEnabling enabledFields(PartKind kind) {
     FieldEnabling e;
@@ -48,7 +50,9 @@ constexpr const char* kPlatesTitle = "Error - Number of End Plates";
 constexpr const char* kRadiusTitle = "Error - Radius";
 constexpr int32_t kPartPType = 5; // per-vertex colours and normals, plane present
 
-std::string fixed3(float v) { return formatText("%6.3f", double(v)); }
+std::string fixed3(float v) {
+    return formatText("%6.3f", double(v));
+}
 
 bool refuse(Ui& ui, const std::string& text, const char* title) {
     ui.message(text, title, Icon::Error);
@@ -170,7 +174,9 @@ struct PartGeometry {
     Vec3 nextStart;
 };
 
-Vec3 add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec3 add(Vec3 a, Vec3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
 
 PartGeometry buildPart(PartKind kind, const PartInput& in, int V, bool append) {
     PartGeometry g;
@@ -267,6 +273,11 @@ NodeRecord assemblySubTree() {
     return node;
 }
 
+void showCount(PartsFactoryState& s, PartsFactoryContext& cx) {
+    s.nodeCount = cx.clipboard.count();
+    if (cx.showClipboardCount) cx.showClipboardCount(s.nodeCount);
+}
+
 void showStart(PartsFactoryState& s, Vec3 p) {
     s.fields.x = fixed3(p.x);
     s.fields.y = fixed3(p.y);
@@ -281,9 +292,10 @@ bool addPart(PartsFactoryState& s, PartsFactoryContext& cx, bool append) {
     auto in = readInput(s, append, cx.ui);
     if (!in) return false;
     if (!append && !s.parts.empty()) {
-        if (cx.ui.ask("You are about to replace parts already made and stored in the Clipboard.\nDo you wish to "
-                      "continue?",
-                      "Caution - Potential Data Loss", Icon::Warning, Buttons::YesNo) != Answer::Yes)
+        if (cx.ui.ask(
+                "You are about to replace parts already made and stored in the Clipboard.\nDo you wish to "
+                "continue?",
+                "Caution - Potential Data Loss", Icon::Warning, Buttons::YesNo) != Answer::Yes)
             return false;
         s.assembly.clear();
         s.nodeCount = 0;
@@ -315,9 +327,9 @@ bool addPart(PartsFactoryState& s, PartsFactoryContext& cx, bool append) {
     s.endRadius = end;
     s.fields.radius1 = s.fields.radius2 = fixed3(end);
     showStart(s, g.nextStart);
-    s.assembly.push_back(formatText("%s - %d nodes | R = %6.3f L = %6.3f", partKindName(s.kind), record.polygons,
-                                    double(end), double(in->L)));
-    s.nodeCount = cx.clipboard.count();
+    s.assembly.push_back(formatText("%s - %d nodes | R = %6.3f L = %6.3f", partKindName(s.kind),
+                                    record.polygons, double(end), double(in->L)));
+    showCount(s, cx);
     s.saved = false;
     s.undoEnabled = s.saveEnabled = true;
     s.appendEnabled = endsInRing(record);
@@ -346,11 +358,16 @@ void openPartsFactory(PartsFactoryState& state, PartsFactoryContext& cx, int are
     state.view.viewRect = previewZoneArea(areaWidth, areaHeight);
     SetViewingSystem(state.viewing, state.matrix, state.view.Xs, state.view.Ys, cx.ui);
     setZoomLevel(state.view, kNeutralZoomLevel);
+    showCount(state, cx);
 }
 
-bool MakePart(PartsFactoryState& state, PartsFactoryContext& cx) { return addPart(state, cx, false); }
+bool MakePart(PartsFactoryState& state, PartsFactoryContext& cx) {
+    return addPart(state, cx, false);
+}
 
-bool AppendPart(PartsFactoryState& state, PartsFactoryContext& cx) { return addPart(state, cx, true); }
+bool AppendPart(PartsFactoryState& state, PartsFactoryContext& cx) {
+    return addPart(state, cx, true);
+}
 
 bool UndoPart(PartsFactoryState& state, PartsFactoryContext& cx) {
     if (state.parts.empty()) return false;
@@ -374,7 +391,7 @@ bool UndoPart(PartsFactoryState& state, PartsFactoryContext& cx) {
         state.enabled = enabledFields(state.kind);
         state.appendEnabled = endsInRing(state.parts.back());
     }
-    state.nodeCount = cx.clipboard.count();
+    showCount(state, cx);
     state.saved = false;
     return true;
 }
@@ -388,9 +405,10 @@ bool savePartsTo(PartsFactoryState& state, PartsFactoryContext& cx) {
 
 int exitPartsFactory(PartsFactoryState& state, PartsFactoryContext& cx) {
     if (state.nodeCount > 0 && !state.saved &&
-        cx.ui.ask("The Subtree and nodes for this Part are on the Clipboard.\nDo you want to save the Part to a "
-                  "Block file?",
-                  "Data Save Options", Icon::Question, Buttons::YesNo) == Answer::Yes)
+        cx.ui.ask(
+            "The Subtree and nodes for this Part are on the Clipboard.\nDo you want to save the Part to a "
+            "Block file?",
+            "Data Save Options", Icon::Question, Buttons::YesNo) == Answer::Yes)
         state.saved = blockExportCommand(cx.clipboard, cx.store, cx.startFolder, cx.ui);
     if (!cx.clipboard.empty()) cx.clipboard.holdsBlock = true;
     return 1;
@@ -398,7 +416,9 @@ int exitPartsFactory(PartsFactoryState& state, PartsFactoryContext& cx) {
 
 // ---- Preview ----
 
-IntRect previewZoneArea(int areaWidth, int areaHeight) { return {4, 6, areaWidth - 6, areaHeight - 4}; }
+IntRect previewZoneArea(int areaWidth, int areaHeight) {
+    return {4, 6, areaWidth - 6, areaHeight - 4};
+}
 
 float previewScale(int zoomLevel) {
     float scale = 50.0f;
@@ -416,7 +436,8 @@ Point previewPoint(const PartsFactoryState& state, Vec3 p) {
     return {clampInt((q.x + state.view.panX) * scale), clampInt((q.y + state.view.panY) * scale)};
 }
 
-void drawPartsPreview(PartsFactoryState& state, const NodeClipboard& clipboard, Canvas& canvas, Rgb background) {
+void drawPartsPreview(PartsFactoryState& state, const NodeClipboard& clipboard, Canvas& canvas,
+                      Rgb background) {
     const int w = state.areaWidth, h = state.areaHeight;
     // Half-pixel logical units with the origin at the centre.
     canvas.setMapping(w / 2, h / 2, 0.5);
@@ -434,7 +455,8 @@ void drawPartsPreview(PartsFactoryState& state, const NodeClipboard& clipboard, 
         if (!isPrimitiveNode(node.kind())) continue;
         std::vector<Point> points;
         for (int32_t v : node.prim.vertices)
-            if (v >= 0 && std::size_t(v) < vectors.size()) points.push_back(previewPoint(state, vectors[std::size_t(v)]));
+            if (v >= 0 && std::size_t(v) < vectors.size())
+                points.push_back(previewPoint(state, vectors[std::size_t(v)]));
         if (points.empty()) continue;
         if (state.fill && points.size() > 2) canvas.polygon(points);
         canvas.moveTo(points[0].x, points[0].y);
@@ -499,9 +521,13 @@ bool previewPress(PartsFactoryState& state, int mx, int my, bool rightButton) {
     return true;
 }
 
-void previewPreset(PartsFactoryState& state, PresetView preset) { applyPresetView(state.view, preset); }
+void previewPreset(PartsFactoryState& state, PresetView preset) {
+    applyPresetView(state.view, preset);
+}
 
-void previewCenter(PartsFactoryState& state) { state.view.panX = state.view.panY = state.view.panZ = 0; }
+void previewCenter(PartsFactoryState& state) {
+    state.view.panX = state.view.panY = state.view.panZ = 0;
+}
 
 void previewReset(PartsFactoryState& state) {
     previewCenter(state);

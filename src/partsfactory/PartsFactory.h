@@ -9,6 +9,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,8 @@ struct PartsFactoryContext {
     SettingsStore& store;
     std::string startFolder;
     Ui& ui;
+    // The editor window's clipboard box, shown the clipboard's count after every change.
+    std::function<void(int count)> showClipboardCount = {};
 };
 
 // Opening: the clipboard is emptied (holdsBlock cleared) without a question, the state takes its start
@@ -110,7 +113,8 @@ float previewScale(int zoomLevel);
 Point previewPoint(const PartsFactoryState& state, Vec3 p);
 // One redraw: background; with at least two nodes the polygons of the clipboard through the spin, black
 // outlines (grey fill with "Fill"), then the blue guide lines.
-void drawPartsPreview(PartsFactoryState& state, const NodeClipboard& clipboard, Canvas& canvas, Rgb background);
+void drawPartsPreview(PartsFactoryState& state, const NodeClipboard& clipboard, Canvas& canvas,
+                      Rgb background);
 // One repeat of a press held in the area (control coordinates); false outside the zones.
 bool previewPress(PartsFactoryState& state, int mx, int my, bool rightButton);
 void previewPreset(PartsFactoryState& state, PresetView preset);

@@ -168,7 +168,8 @@ TEST(BlockFile, RefusedFilesLeaveTheClipboardAsItWas) {
     const std::string shortBlock = "The block file ends before its last node; the Clipboard was not changed.";
     const RefusedFile cases[] = {
         {"count 3001", [] { return withWord(4, 3001); }, notABlock.c_str(), "File Error"},
-        {"count 0 (an empty clipboard's file)", [] { return blockBytes({}); }, notABlock.c_str(), "File Error"},
+        {"count 0 (an empty clipboard's file)", [] { return blockBytes({}); }, notABlock.c_str(),
+         "File Error"},
         {"count -1", [] { return withWord(4, -1); }, notABlock.c_str(), "File Error"},
         {"wrong magic", [] { return withWord(0, 0x3F5E4D3D); }, notABlock.c_str(), "File Error"},
         {"four bytes", [] { return firstBytes(4); }, notABlock.c_str(), "File Error"},
@@ -176,7 +177,8 @@ TEST(BlockFile, RefusedFilesLeaveTheClipboardAsItWas) {
         {"ends in the vectors", [] { return firstBytes(8 + 36 + 20); }, shortBlock.c_str(), "File Error"},
         {"ends before the last entry", [] { return firstBytes(144); }, shortBlock.c_str(), "File Error"},
         {"ends one byte early", [] { return firstBytes(183); }, shortBlock.c_str(), "File Error"},
-        {"a huge vector count", [] { return withWord(8 + 12, 0x7fffffff); }, shortBlock.c_str(), "File Error"},
+        {"a huge vector count", [] { return withWord(8 + 12, 0x7fffffff); }, shortBlock.c_str(),
+         "File Error"},
         {"unknown class tag", [] { return withWord(8 + 96 + 40, 0x12345678); }, kMsgUnknownNode, "LOD Error"},
         {"bad pType", [] { return withWord(8 + 96 + 12, 31); }, "An error occurred reading a PT Primitive.",
          "LOD Error"},
@@ -280,7 +282,8 @@ TEST(BlockFile, TheDialogsRememberPartsAndAddTheExtensionOnlyToAPathWithoutADot)
         EXPECT_EQ(d.file.title, "Save Block AS");
         EXPECT_EQ(d.file.mode, FileRequest::Mode::Save);
         EXPECT_EQ(d.file.presetName, "*.blk");
-        EXPECT_EQ(d.file.filters, (std::vector<std::pair<std::string, std::string>>{{"Block File", "*.blk"}}));
+        EXPECT_EQ(d.file.filters,
+                  (std::vector<std::pair<std::string, std::string>>{{"Block File", "*.blk"}}));
     }
     EXPECT_EQ(store.read("Paths", "Parts").value_or(""), (dir / "Models.Old").string() + "/");
 

@@ -1,12 +1,12 @@
-#include "lodmodel/LodBuilder.h"
 #include "lodmodel/SlotFile.h"
+#include "lodmodel/LodBuilder.h"
 #include "support/LodFixtures.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
 
 #include <cstring>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace ns {
 namespace {
@@ -30,9 +30,8 @@ std::vector<uint8_t> slotFile(const std::vector<SlotRecord>& records, std::optio
     Words w;
     w.i(count.value_or(int(records.size())));
     for (const SlotRecord& r : records)
-        w.i(r.number)
-            .floats({r.axisI.x, r.axisI.y, r.axisI.z, r.axisJ.x, r.axisJ.y, r.axisJ.z, r.axisK.x, r.axisK.y, r.axisK.z,
-                     r.location.x, r.location.y, r.location.z});
+        w.i(r.number).floats({r.axisI.x, r.axisI.y, r.axisI.z, r.axisJ.x, r.axisJ.y, r.axisJ.z, r.axisK.x,
+                              r.axisK.y, r.axisK.z, r.location.x, r.location.y, r.location.z});
     return w.bytes;
 }
 
@@ -90,7 +89,9 @@ TEST(SlotFile, RecordsGoToTheSlotsOfTheirNumberTheLastRecordWinning) {
     for (const NodeRecord& n : m.nodes) {
         if (n.kind() != NodeKind::Slot) continue;
         const Vec3 unchanged{float(n.slotNumber), float(10 * n.slotNumber), float(100 * n.slotNumber)};
-        const Vec3 expected = n.slotNumber == 2 ? Vec3{8, 9, 10} : n.slotNumber == 5 ? Vec3{4, 5, 6} : unchanged;
+        const Vec3 expected = n.slotNumber == 2   ? Vec3{8, 9, 10}
+                              : n.slotNumber == 5 ? Vec3{4, 5, 6}
+                                                  : unchanged;
         EXPECT_EQ(n.location, expected) << n.slotNumber;
         if (n.slotNumber == 5) {
             EXPECT_EQ(n.axisK, (Vec3{0, 0, 4}));
@@ -124,8 +125,8 @@ TEST(SlotFile, RefusedFilesChangeNothing) {
         {"count 17", slotFile({record(2, 1)}, 17), range, "Slot Import Error!", Icon::Warning},
         {"count -1", slotFile({record(2, 1)}, -1), range, "Slot Import Error!", Icon::Warning},
         {"two bytes", {1, 0}, range, "Slot Import Error!", Icon::Warning},
-        {"17 in the last record", slotFile({record(2, 1), record(5, 2), record(17, 3)}), number, "Slot Import Error!",
-         Icon::Warning},
+        {"17 in the last record", slotFile({record(2, 1), record(5, 2), record(17, 3)}), number,
+         "Slot Import Error!", Icon::Warning},
         {"a negative slot number", slotFile({record(-1, 1)}), number, "Slot Import Error!", Icon::Warning},
         {"shorter than its count", cut(slotFile({record(2, 1), record(5, 2)}), 4 + 52 + 51),
          "The slot file ends before its last Slot record; nothing was changed.", "File Error", Icon::Error},
@@ -171,7 +172,8 @@ TEST(SlotFile, EveryBitFlipIsAcceptedWholeOrRefusedWithoutAChange) {
             ASSERT_TRUE(parseSlotFile(bytes, ui, records));
             LodModel expected = slotModel({2, 3, 5});
             applySlotRecords(expected, records);
-            EXPECT_EQ(std::memcmp(locations(m).data(), locations(expected).data(), 3 * sizeof(Vec3)), 0) << bit;
+            EXPECT_EQ(std::memcmp(locations(m).data(), locations(expected).data(), 3 * sizeof(Vec3)), 0)
+                << bit;
         } else {
             EXPECT_EQ(ui.messages().size(), 1u) << bit;
             EXPECT_EQ(locations(m), before) << bit;
@@ -188,8 +190,9 @@ TEST(SlotFile, AModelWithoutSlotsRefusesBothWaysBeforeTheDialog) {
     EXPECT_EQ(ui.lastMessage().text, "There are no Slots in this model to export.");
     EXPECT_EQ(ui.lastMessage().title, "Slot Export Error!");
     EXPECT_FALSE(slotImportCommand(m, store, "/tmp", ui));
-    EXPECT_EQ(ui.lastMessage().text, "There are no Slots in this model. To import Slots\n you need to have the same "
-                                     "number of Slots\n and with the same Slot #s as the imported Slots.");
+    EXPECT_EQ(ui.lastMessage().text,
+              "There are no Slots in this model. To import Slots\n you need to have the same "
+              "number of Slots\n and with the same Slot #s as the imported Slots.");
     EXPECT_EQ(ui.lastMessage().title, "Slot Import Error!");
     EXPECT_EQ(ui.lastMessage().icon, Icon::Warning);
     EXPECT_TRUE(ui.ofKind(UiCall::Kind::ChooseFile).empty());

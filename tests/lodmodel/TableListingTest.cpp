@@ -1,6 +1,6 @@
+#include "lodmodel/TableListing.h"
 #include "lodmodel/LodBuilder.h"
 #include "lodmodel/LodParser.h"
-#include "lodmodel/TableListing.h"
 #include "support/LodFixtures.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
@@ -62,7 +62,8 @@ TEST(TableListing, TheVectorAndNormalListings) {
     const VectorTable table{{1, 2, 3}, {-0.5f, 0, 4.25f}};
     EXPECT_EQ(tableListing(ListingKind::Vectors, table),
               "Vectors: 2\r\n#,X,Y,Z\r\n0,1.000000,2.000000,3.000000\r\n1,-0.500000,0.000000,4.250000\r\n");
-    EXPECT_EQ(tableListing(ListingKind::Normals, {{0, 0, -1}}), "Normals: 1\r\n#,X,Y,Z\r\n0,0.000000,0.000000,-1.000000\r\n");
+    EXPECT_EQ(tableListing(ListingKind::Normals, {{0, 0, -1}}),
+              "Normals: 1\r\n#,X,Y,Z\r\n0,0.000000,0.000000,-1.000000\r\n");
     EXPECT_EQ(tableListing(ListingKind::Normals, {}), "Normals: 0\r\n#,X,Y,Z\r\n");
     EXPECT_EQ(textureListing({7, 12}), "Textures: 2\r\n#,Texture\r\n0,7\r\n1,12\r\n");
 }
@@ -76,8 +77,10 @@ TEST(TableListing, TheOutputTextButtonAsksForTheFileInTheWorkFolder) {
         const char* title;
         std::string chosen, written;
     } cases[] = {
-        {ListingKind::Vectors, "Vectors Text File", (dir / "vectors").string(), (dir / "vectors.txt").string()},
-        {ListingKind::Normals, "Normals Text File", (dir / "normals.csv").string(), (dir / "normals.csv").string()},
+        {ListingKind::Vectors, "Vectors Text File", (dir / "vectors").string(),
+         (dir / "vectors.txt").string()},
+        {ListingKind::Normals, "Normals Text File", (dir / "normals.csv").string(),
+         (dir / "normals.csv").string()},
     };
     for (const Case& c : cases) {
         ScriptedUi ui;
@@ -88,7 +91,8 @@ TEST(TableListing, TheOutputTextButtonAsksForTheFileInTheWorkFolder) {
         const UiCall d = ui.ofKind(UiCall::Kind::ChooseFile).at(0);
         EXPECT_EQ(d.file.title, c.title);
         EXPECT_EQ(d.file.presetName, "*.*");
-        EXPECT_EQ(d.file.filters, (std::vector<std::pair<std::string, std::string>>{{"Export File", "*.txt"}}));
+        EXPECT_EQ(d.file.filters,
+                  (std::vector<std::pair<std::string, std::string>>{{"Export File", "*.txt"}}));
     }
     EXPECT_EQ(store.read("Paths", "WorkFolder").value_or(""), dir.folder());
 }
@@ -98,7 +102,8 @@ TEST(TableListing, AFileThatCannotBeWrittenIsNamed) {
     const auto missing = dir / "no-such-folder";
     ScriptedUi ui;
     EXPECT_FALSE(outputNodeTree(rootAndPt(), missing.string(), ui));
-    EXPECT_EQ(ui.lastMessage().text, "The file " + (missing / "OutputTree.txt").string() + " could not be written.");
+    EXPECT_EQ(ui.lastMessage().text,
+              "The file " + (missing / "OutputTree.txt").string() + " could not be written.");
     EXPECT_EQ(ui.lastMessage().title, "File Error");
     EXPECT_TRUE(ui.ofKind(UiCall::Kind::Beep).empty());
     EXPECT_FALSE(writeTableListing(ListingKind::Vectors, {}, missing / "v.txt", ui));

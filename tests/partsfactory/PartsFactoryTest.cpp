@@ -1,9 +1,9 @@
+#include "partsfactory/PartsFactory.h"
 #include "drawing/Pens.h"
 #include "lodmodel/BlockFile.h"
 #include "lodmodel/LodBuilder.h"
 #include "lodmodel/LodWriter.h"
 #include "lodmodel/TreeEdit.h"
-#include "partsfactory/PartsFactory.h"
 #include "platform/SettingsStore.h"
 #include "support/RecordingCanvas.h"
 #include "support/ScriptedUi.h"
@@ -25,14 +25,17 @@ struct Factory {
     TempDir dir;
     PartsFactoryContext cx{clipboard, store, dir.folder(), ui};
     PartsFactoryState s;
+    std::vector<int> shown; // what the editor window's clipboard box was shown
 
     Factory() {
         clipboard.nodes = {leaf(1), leaf(2)}; // whatever the editor held: emptied without a question
         clipboard.holdsBlock = true;
+        cx.showClipboardCount = [this](int count) { shown.push_back(count); };
         openPartsFactory(s, cx, 360, 360);
     }
     // Chooses the kind, then types the fields given as {field, text}.
-    void set(PartKind kind, std::initializer_list<std::pair<std::string PartFields::*, std::string>> typed = {},
+    void set(PartKind kind,
+             std::initializer_list<std::pair<std::string PartFields::*, std::string>> typed = {},
              int plates = -2) {
         choosePartKind(s, kind);
         for (const auto& [field, text] : typed)
@@ -126,13 +129,14 @@ TEST(PartsFactory, SidesAndPlatesGiveThePolygonAndNodeCounts) {
 
 TEST(PartsFactory, ATwelveSidedWheelWithBothPlates) {
     Factory f;
-    f.set(PartKind::Wheel, {{&F::radius1, "1.5"}, {&F::width, "0.5"}, {&F::x, "1"}, {&F::y, "2"}, {&F::z, "3"}});
+    f.set(PartKind::Wheel,
+          {{&F::radius1, "1.5"}, {&F::width, "0.5"}, {&F::x, "1"}, {&F::y, "2"}, {&F::z, "3"}});
     ASSERT_TRUE(MakePart(f.s, f.cx));
     ASSERT_EQ(f.clipboard.count(), 15);
     EXPECT_EQ(f.vectors().size(), 24u);
     EXPECT_EQ(f.vectors()[0], (Vec3{1, 2, 1.5f}));     // (x, y, z - r)
     EXPECT_EQ(f.vectors()[12], (Vec3{1.5f, 2, 1.5f})); // the second ring at x + width
-    expectNear(f.vectors()[3], {1, 0.5f, 3});           // 90 degrees on: y - r
+    expectNear(f.vectors()[3], {1, 0.5f, 3});          // 90 degrees on: y - r
     EXPECT_EQ(f.polygon(0), (std::vector<int32_t>{11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
     EXPECT_EQ(f.polygon(1), (std::vector<int32_t>{12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}));
     EXPECT_EQ(f.polygon(2), (std::vector<int32_t>{0, 1, 13, 12}));
@@ -243,6 +247,7 @@ TEST(PartsFactory, NoseThenUndoAndUndoOfTheOnlyPart) {
     EXPECT_EQ(f.s.fields.x, " 0.000");
     EXPECT_EQ(f.s.fields.radius1, " 1.000");
     EXPECT_FALSE(UndoPart(f.s, f.cx));
+    EXPECT_EQ(f.shown, (std::vector<int>{0, 7, 13, 7, 0}));
 }
 
 TEST(PartsFactory, ABendOf90InYTurnsTheAxisToY) {
@@ -299,7 +304,8 @@ TEST(PartsFactory, ARefusedMakePartLeavesTheAssemblyWithoutAsking) {
         {PartKind::Wheel, &F::radius1, "0", -2, "Radius #1 must be greater than zero.", "Error - Radius"},
         {PartKind::Wheel, &F::width, "-1", -2, "Width must be greater than zero.", "Error - Width"},
         {PartKind::Cylinder, &F::radius2, "0", -2, "Radius #2 must be greater than zero.", "Error - Radius"},
-        {PartKind::Nose, &F::length, "1", kPlatesBoth, "Only 1 end plate on a cone.", "Error - Number of End Plates"},
+        {PartKind::Nose, &F::length, "1", kPlatesBoth, "Only 1 end plate on a cone.",
+         "Error - Number of End Plates"},
         {PartKind::Cylinder, &F::bendY, "left", -2, "Bend Y must be a number.", "Error - Bend"},
     };
     for (const auto& c : cases) {
@@ -319,8 +325,9 @@ TEST(PartsFactory, ARefusedMakePartLeavesTheAssemblyWithoutAsking) {
     f.ui.answer(Answer::No);
     EXPECT_FALSE(MakePart(f.s, f.cx));
     ASSERT_EQ(f.ui.calls.size(), 1u);
-    EXPECT_EQ(f.ui.calls[0].text, "You are about to replace parts already made and stored in the Clipboard.\nDo you "
-                                  "wish to continue?");
+    EXPECT_EQ(f.ui.calls[0].text,
+              "You are about to replace parts already made and stored in the Clipboard.\nDo you "
+              "wish to continue?");
     EXPECT_EQ(f.ui.calls[0].title, "Caution - Potential Data Loss");
     EXPECT_EQ(f.clipboard.count(), int(before.size()));
     f.ui.answer(Answer::Yes);
@@ -350,8 +357,8 @@ TEST(PartsFactory, SavedCountsOnlyAWrittenFileAndExitMarksTheBlock) {
     f.ui.answer(Answer::No);
     EXPECT_EQ(exitPartsFactory(f.s, f.cx), 1);
     ASSERT_EQ(f.ui.calls.size(), 1u);
-    EXPECT_EQ(f.ui.calls[0].text,
-              "The Subtree and nodes for this Part are on the Clipboard.\nDo you want to save the Part to a Block file?");
+    EXPECT_EQ(f.ui.calls[0].text, "The Subtree and nodes for this Part are on the Clipboard.\nDo you want to "
+                                  "save the Part to a Block file?");
     EXPECT_EQ(f.ui.calls[0].title, "Data Save Options");
     EXPECT_EQ(f.ui.calls[0].icon, Icon::Question);
     EXPECT_TRUE(f.clipboard.holdsBlock);
@@ -430,7 +437,9 @@ TEST(PartsFactory, PressesInTheNineZonesSpinZoomAndPan) {
     const IntRect area = previewZoneArea(360, 360);
     EXPECT_EQ(area, (IntRect{4, 6, 354, 356}));
     const int third = area.height() / 3;
-    auto at = [&](int col, int row) { return std::pair{area.left + col * third + third / 2, area.top + row * third + third / 2}; };
+    auto at = [&](int col, int row) {
+        return std::pair{area.left + col * third + third / 2, area.top + row * third + third / 2};
+    };
     auto [cx, cy] = at(1, 1);
     EXPECT_TRUE(previewPress(f.s, cx, cy, false));
     EXPECT_EQ(f.s.view.zoomLevel, 39);

@@ -20,11 +20,21 @@ namespace ns {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
-const char* const kFieldCaptions[11] = {"Sides (<= 24)", "Radius 1 (ft,)", "Radius 2 (ft,)", "Width (ft,)",
-                                        "Length (ft,)",  "Height (ft,)",   "X",              "Y",
-                                        "Z",             "Y",              "Z"};
+const char* const kFieldCaptions[11] = {"Sides (<= 24)",
+                                        "Radius 1 (ft,)",
+                                        "Radius 2 (ft,)",
+                                        "Width (ft,)",
+                                        "Length (ft,)",
+                                        "Height (ft,)",
+                                        "X",
+                                        "Y",
+                                        "Z",
+                                        "Y",
+                                        "Z"};
 
 } // namespace
 
@@ -39,7 +49,9 @@ PartsPreview::PartsPreview(PartsFactoryState& state, const NodeClipboard& clipbo
     connect(timer_, &QTimer::timeout, this, &PartsPreview::repeat);
 }
 
-QSize PartsPreview::sizeHint() const { return {PartsFactoryDlg::kPreviewSize, PartsFactoryDlg::kPreviewSize}; }
+QSize PartsPreview::sizeHint() const {
+    return {PartsFactoryDlg::kPreviewSize, PartsFactoryDlg::kPreviewSize};
+}
 
 QImage PartsPreview::picture() const {
     QImage image(state_.areaWidth, state_.areaHeight, QImage::Format_RGB32);
@@ -138,9 +150,9 @@ PartsFactoryDlg::PartsFactoryDlg(PartsFactoryContext& cx, Rgb background, QWidge
 
     preview_ = new PartsPreview(state_, cx_.clipboard, background, this);
     auto* views = new QGridLayout;
-    const std::pair<const char*, PresetView> presets[] = {{"Front", PresetView::Front}, {"Top", PresetView::Top},
-                                                          {"Back", PresetView::Back},   {"Left", PresetView::Left},
-                                                          {"Bottom", PresetView::Bottom}, {"Right", PresetView::Right}};
+    const std::pair<const char*, PresetView> presets[] = {
+        {"Front", PresetView::Front}, {"Top", PresetView::Top},       {"Back", PresetView::Back},
+        {"Left", PresetView::Left},   {"Bottom", PresetView::Bottom}, {"Right", PresetView::Right}};
     int k = 0;
     for (const auto& [caption, preset] : presets) {
         auto* b = new QPushButton(caption);
@@ -200,7 +212,8 @@ QPushButton* PartsFactoryDlg::button(const QString& caption) const {
 
 std::array<std::string*, 11> PartsFactoryDlg::texts() {
     PartFields& f = state_.fields;
-    return {&f.sides, &f.radius1, &f.radius2, &f.width, &f.length, &f.height, &f.x, &f.y, &f.z, &f.bendY, &f.bendZ};
+    return {&f.sides, &f.radius1, &f.radius2, &f.width, &f.length, &f.height,
+            &f.x,     &f.y,       &f.z,       &f.bendY, &f.bendZ};
 }
 
 void PartsFactoryDlg::readFields() {
@@ -256,7 +269,9 @@ void PartsFactoryDlg::saveTo() {
     showState();
 }
 
-void PartsFactoryDlg::exitDialog() { done(exitPartsFactory(state_, cx_)); }
+void PartsFactoryDlg::exitDialog() {
+    done(exitPartsFactory(state_, cx_));
+}
 
 int partsFactoryCommand(PartsFactoryContext& cx, ViewState& windowView, Rgb background, QWidget* parent) {
     const float Xs = windowView.Xs, Ys = windowView.Ys, Zs = windowView.Zs;

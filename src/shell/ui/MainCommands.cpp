@@ -162,7 +162,8 @@ bool MainWindow::runCommand(int id, int param) {
     case cmd::ExportSlots:
         return needsModel() && slotExportCommand(ws_.model, ws_.store, ws_.settings.startFolder, ui_);
     case cmd::ImportSlots:
-        if (!needsModel() || !slotImportCommand(ws_.model, ws_.store, ws_.settings.startFolder, ui_)) return false;
+        if (!needsModel() || !slotImportCommand(ws_.model, ws_.store, ws_.settings.startFolder, ui_))
+            return false;
         ws_.model.changed = true; // also when no slot matched
         refreshLodData();
         return true;
