@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,40 @@ TEST(PartsFactoryDlg, AWheelAndAnAppendedCylinderWithTheirScreenshot) {
     EXPECT_EQ(dialog.result(), 1);
     EXPECT_TRUE(clipboard.holdsBlock);
     EXPECT_EQ(clipboard.count(), 19);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PartsFactoryDlg, TheToolKeepsTheWindowsSpinAndCancelKeepsTheParts) {
+    app();
+    NodeClipboard clipboard;
+    clipboard.nodes.resize(2); // what the editor held goes without a question
+    MemorySettingsStore store;
+    ScriptedUi ui;
+    ns::test::TempDir dir;
+    PartsFactoryContext cx{clipboard, store, dir.folder(), ui};
+    int shown = -1;
+    cx.showClipboardCount = [&](int count) { shown = count; };
+    ViewState windowView;
+    windowView.Xs = 12;
+    windowView.Ys = 34;
+    windowView.Zs = 56;
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<PartsFactoryDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->state().view.Ys = 90; // the preview spins on its own
+        dialog->button("Make Part")->click();
+        dialog->button("Cancel")->click();
+    });
+    EXPECT_EQ(partsFactoryCommand(cx, windowView, {255, 255, 255}, nullptr), 0);
+    EXPECT_EQ(windowView.Xs, 12);
+    EXPECT_EQ(windowView.Ys, 34);
+    EXPECT_EQ(windowView.Zs, 56);
+    EXPECT_EQ(clipboard.count(), 15); // the default wheel
+    EXPECT_EQ(shown, 15);
+    EXPECT_FALSE(clipboard.holdsBlock);
 }
 
 } // namespace
