@@ -2,8 +2,8 @@
 
 #include "lodmodel/LodBuilder.h"
 #include "lodmodel/SlotFile.h"
+#include "session/Workspace.h"
 #include "shell/MenuTable.h"
-#include "shell/Workspace.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ TEST(SideFilesMenu, SlotsAndTheNodeTreeRunOnTheLoadedModel) {
     f.window->start(f.header());
     f.ui.lodNumbers.push_back(1);
     f.window->command(cmd::SelectModel);
-    LodModel& model = f.db.ws.model;
+    LodModel& model = f.db.ws.doc.model;
     ASSERT_FALSE(model.empty());
     for (int id : {cmd::ExportSlots, cmd::ImportSlots, cmd::OutputNodeTree})
         EXPECT_TRUE(commandBuilt(id)) << id;
@@ -33,7 +33,7 @@ TEST(SideFilesMenu, SlotsAndTheNodeTreeRunOnTheLoadedModel) {
     // A slot file whose only record matches nothing still marks the LOD changed.
     addChild(model, 0, makeSlot(4));
     finishModel(model);
-    model.changed = false;
+    f.db.ws.doc.model.changed = false;
     const auto slt = f.db.root / "other.slt";
     LodModel other = newLodModel();
     addChild(other, 0, makeSlot(9, {1, 2, 3}));
@@ -41,7 +41,7 @@ TEST(SideFilesMenu, SlotsAndTheNodeTreeRunOnTheLoadedModel) {
     writeBytes(slt, slotBytes(other));
     f.ui.file(slt.string());
     f.window->command(cmd::ImportSlots);
-    EXPECT_TRUE(model.changed);
+    EXPECT_TRUE(f.db.ws.doc.model.changed);
     EXPECT_EQ(model.nodes[1].location, (Vec3{}));
     f.ui.expectAllUsed();
 }
