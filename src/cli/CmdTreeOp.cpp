@@ -4,6 +4,7 @@
 #include "cli/Database.h"
 #include "cli/LodCliOptions.h"
 #include "database/LodStore.h"
+#include "lodmodel/BlockFile.h"
 #include "lodmodel/LodParser.h"
 #include "lodmodel/LodWriter.h"
 #include "lodmodel/TreeEdit.h"
@@ -141,6 +142,7 @@ bool wellFormed(const Step& s, std::string& why) {
         op == "paste-block" || op == "replace" || op == "delete" || op == "break")
         return args(1) && nodeArg(1);
     if (op == "copy-selection" || op == "delete-selection") return args(0);
+    if (op == "block-export" || op == "block-import") return args(1);
     if (op == "wrap")
         return args(1) &&
                ((w[1] == "dof" || w[1] == "subtree") || (why = "wrap takes dof or subtree", false));
@@ -166,7 +168,15 @@ struct Session {
     WorkingCopy workingCopy;
     TreeSelection sel;
     bool combineVectors = true;
+    int colorCount = 2000; // the header's colour count (or --colors): block imports read colours against it
 };
+
+// Steps that leave the LOD as it was; a run of only these needs no --out.
+bool keepsModel(const Step& step) {
+    static const char* ops[] = {"select",       "branch-mode",  "copy",        "copy-selection",
+                                "block-select", "block-export", "block-import"};
+    return std::find(std::begin(ops), std::end(ops), step.w[0]) != std::end(ops);
+}
 
 // Runs one step; false when it refused or changed nothing (its messages are shown).
 bool runStep(Session& s, const Step& step, ConsoleUi& ui, const std::string& where) {
@@ -204,6 +214,8 @@ bool runStep(Session& s, const Step& step, ConsoleUi& ui, const std::string& whe
     }
     if (op == "delete-selection") return deleteSelection(e) > 0;
     if (op == "wrap") return wrapSelection(e, w[1] == "dof" ? NodeKind::DOF : NodeKind::SubTree) == kEditDone;
+    if (op == "block-export") return exportBlock(s.clipboard, w[1], ui);
+    if (op == "block-import") return importBlock(s.clipboard, w[1], s.colorCount, ui);
 
     auto n = nodeAt(w[1]);
     if (!n) return false;
@@ -240,10 +252,13 @@ bool runStep(Session& s, const Step& step, ConsoleUi& ui, const std::string& whe
 }
 
 // The LOD named by the arguments: a LOD file, or a LOD number of an objects folder.
-int loadInput(const Args& args, const Command& self, ConsoleUi& ui, LodModel& model) {
+int loadInput(const Args& args, const Command& self, ConsoleUi& ui, LodModel& model, int& colorCount) {
     const std::string& input = args.positional[0];
     if (!std::filesystem::is_directory(input)) {
         if (args.positional.size() != 1) return usageError(self, "a LOD number goes with an objects folder");
+        ParseLimits fileLimits;
+        std::string why;
+        if (lodParseLimits(args, fileLimits, why)) colorCount = fileLimits.colorCount;
         return loadLodArgument(args, self, ui, model);
     }
     if (args.positional.size() != 2) return usageError(self, "an objects folder needs a LOD number");
@@ -256,6 +271,7 @@ int loadInput(const Args& args, const Command& self, ConsoleUi& ui, LodModel& mo
     ParseLimits limits;
     limits.maxNodes = int(std::min<uint32_t>(db.ws->hdr.maxNodes, INT32_MAX));
     limits.colorCount = int(std::min<uint32_t>(db.ws->hdr.colorCount, INT32_MAX));
+    colorCount = limits.colorCount;
     if (!parseLodImage(image, limits, ui, model)) {
         ui.message("Model failed to load.  Aborting.", "Model Load Error", Icon::Error);
         return kExitFailed;
@@ -266,7 +282,7 @@ int loadInput(const Args& args, const Command& self, ConsoleUi& ui, LodModel& mo
 int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("tree-op");
     if (args.positional.empty() || args.positional.size() > 2) return usageError(self);
-    if (!args.has("--ops") || !args.has("--out")) return usageError(self, "--ops and --out are needed");
+    if (!args.has("--ops")) return usageError(self, "--ops is needed");
     std::vector<Step> steps;
     std::stringstream ops(args.options.at("--ops"));
     for (std::string text; std::getline(ops, text, ';');) {
@@ -278,9 +294,11 @@ int run(const Args& args, ConsoleUi& ui) {
         steps.push_back(std::move(step));
     }
     if (steps.empty()) return usageError(self, "--ops names no step");
+    const bool keeps = std::all_of(steps.begin(), steps.end(), keepsModel);
+    if (!keeps && !args.has("--out")) return usageError(self, "--out is needed: a step changes the LOD");
 
     Session s;
-    if (int code = loadInput(args, self, ui, s.model); code != kExitOk) return code;
+    if (int code = loadInput(args, self, ui, s.model, s.colorCount); code != kExitOk) return code;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         std::string where = "tree-op: step " + std::to_string(i + 1) + " (";
         for (std::size_t k = 0; k < steps[i].w.size(); ++k)
@@ -293,6 +311,7 @@ int run(const Args& args, ConsoleUi& ui) {
             return kExitFailed;
         }
     }
+    if (!args.has("--out")) return kExitOk;
     const std::string& out = args.options.at("--out");
     if (!generatePointers(s.model, ui) || !writeImageFile(s.model, ui, out)) return kExitFailed;
     std::printf("%d nodes written to %s\n", s.model.nodeCount(), out.c_str());
@@ -300,11 +319,13 @@ int run(const Args& args, ConsoleUi& ui) {
 }
 
 Register reg({"tree-op",
-              "<dir|file.lod> [lod] --ops \"<step>; ...\" --out <out.lod> [--max-nodes N] [--colors N]",
+              "<dir|file.lod> [lod] --ops \"<step>; ...\" [--out <out.lod>] [--max-nodes N] [--colors N]",
               "run tree editing steps (select 3-7|3,5,9, branch-mode on|off, copy|block-select|paste|"
               "paste-branch|paste-block|replace|delete|break N, copy-selection, delete-selection, wrap "
               "dof|subtree, add N nx|ch|front|back|stateK KIND quantity=2 ptype=1 ..., change-type N "
-              "PT|LP|CP) on one LOD and write it to another file",
+              "PT|LP|CP, block-export|block-import FILE.blk) on one LOD and write it to another file (--out "
+              "may be left out "
+              "when no step changes the LOD)",
               {"--ops", "--out", "--max-nodes", "--colors"},
               {},
               run});

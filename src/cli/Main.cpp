@@ -141,12 +141,14 @@ int main(int argc, char** argv) {
             if (takesValue) {
                 if (i + 1 >= argc) return usageError(command, a + " needs a value");
                 args.options[a] = argv[++i];
+                args.ordered.emplace_back(a, args.options[a]);
             } else {
                 bool known = false;
                 for (const auto& f : command.flags)
                     known |= (f == a);
                 if (!known) return usageError(command, "unknown option " + a);
                 args.options[a] = "";
+                args.ordered.emplace_back(a, "");
             }
             continue;
         }

@@ -14,6 +14,7 @@
 #include "shell/ui/LodDataDialog.h"
 #include "shell/ui/ModelCommands.h"
 #include "shell/ui/ModelToolCommands.h"
+#include "shell/ui/SideFileCommands.h"
 #include "shell/ui/NewModelDlg.h"
 
 #include <QAction>
@@ -41,6 +42,7 @@ MainWindow::MainWindow(Workspace& ws, Ui& ui, QWidget* parent)
     registerModelCommands(commands_, *this);
     registerImportCommands(commands_, *this, this);
     registerModelToolCommands(commands_, *this, this);
+    registerSideFileCommands(commands_, *this);
     buildMenus();
     setGeometry(100, 100, 100, 100);
 }
