@@ -30,8 +30,18 @@ TextureDecode DecodeTexture(const uint8_t* packed, std::size_t packedSize, int s
 // The overrun message of a failed decode (empty when there was no overrun).
 std::string textureOverrunText(const TextureDecode& d, int side);
 
+// How the encoder's searches went: answered by the ordered index or by the plain tree walk, and how
+// often the tree was checked for order.
+struct TexturePackStats {
+    uint64_t indexedInserts = 0;
+    uint64_t plainInserts = 0;
+    uint64_t checks = 0;
+};
+
 // Packs n bytes; the encoder's match tree decides between equally long matches, so the output is exact.
-std::vector<uint8_t> PackTexture(const uint8_t* data, std::size_t n);
+std::vector<uint8_t> PackTexture(const uint8_t* data, std::size_t n, TexturePackStats* stats = nullptr);
+// The same encoder with the plain tree walk for every search: the reference for the indexed search.
+std::vector<uint8_t> packTextureReference(const uint8_t* data, std::size_t n);
 inline std::vector<uint8_t> PackTexture(const std::vector<uint8_t>& data) {
     return PackTexture(data.data(), data.size());
 }
