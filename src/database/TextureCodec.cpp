@@ -38,8 +38,9 @@ TextureDecode DecodeTexture(const uint8_t* packed, std::size_t packedSize, int s
     out.resize(static_cast<std::size_t>(bound));
     uint8_t* o = out.data();
     int64_t n = 0;
-    std::array<uint8_t, kTexWindowSize> window{};
-    int r = 1;
+    // The window always holds the last 4096 bytes of the output: window position w was last written by
+    // output byte n - ((r - w) mod 4096), with r = (n + 1) mod 4096. So copies read the output itself;
+    // only positions the stream has not written yet read the window's initial zeros.
     std::size_t i = 0;
     while (i < packedSize) {
         unsigned flags = packed[i++];
@@ -52,10 +53,7 @@ TextureDecode DecodeTexture(const uint8_t* packed, std::size_t packedSize, int s
                     out.resize(static_cast<std::size_t>(n));
                     return d;
                 }
-                uint8_t b = packed[i++];
-                o[n++] = b;
-                window[r] = b;
-                r = (r + 1) & kMask;
+                o[n++] = packed[i++];
                 continue;
             }
             if (packedSize - i < 2) {
@@ -72,27 +70,25 @@ TextureDecode DecodeTexture(const uint8_t* packed, std::size_t packedSize, int s
                 out.resize(static_cast<std::size_t>(n));
                 return d;
             }
-            if (n + length > limit) {
-                // Output what fits first, so the count in the report is where the limit was met.
-                while (n < limit) {
-                    uint8_t b = window[pos];
-                    o[n++] = b;
-                    window[r] = b;
-                    r = (r + 1) & kMask;
-                    pos = (pos + 1) & kMask;
-                }
+            int dist = (int((n + 1) & kMask) - pos) & kMask;
+            if (dist == 0) dist = kTexWindowSize;
+            const bool overrun = n + length > limit;
+            // Output what fits first, so the count in the report is where the limit was met.
+            const int count = overrun ? int(limit - n) : length;
+            if (dist <= n && dist >= count) {
+                std::memcpy(o + n, o + n - dist, std::size_t(count));
+            } else {
+                // Overlapping the bytes it produces, or reaching back before the first output byte.
+                for (int64_t k = n; k < n + count; ++k)
+                    o[k] = k >= dist ? o[k - dist] : 0;
+            }
+            n += count;
+            if (overrun) {
                 d.overrun = TextureDecode::Overrun::RunLength;
                 d.outCount = n;
                 d.detail = length;
                 out.resize(static_cast<std::size_t>(n));
                 return d;
-            }
-            for (int k = 0; k < length; ++k) {
-                uint8_t b = window[pos];
-                o[n++] = b;
-                window[r] = b;
-                r = (r + 1) & kMask;
-                pos = (pos + 1) & kMask;
             }
         }
     }
