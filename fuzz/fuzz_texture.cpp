@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::vector<uint8_t> packed = ns::PackTexture(data, size);
     if (packed.size() > size + (size + 7) / 8) std::abort();
-    if (packed != ns::packTextureReference(data, size)) std::abort();
+    if (packed != ns::packTextureReference(data, size) ||
+        packed != ns::packTextureWith(ns::TextureSearch::Indexed, data, size))
+        std::abort();
     int limit = int(std::ceil(std::sqrt(double(size))));
     ns::TextureDecode back = ns::DecodeTexture(packed.data(), packed.size(), limit, out);
     if (back.overrun != ns::TextureDecode::Overrun::None || out.size() != size ||

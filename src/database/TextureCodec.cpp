@@ -205,21 +205,38 @@ class OrderedIndex {
         // items, kept in one array, then the blocks whose first head equals p's by their whole strings.
         const int blocks = int(order_.size());
         int lo = lowerBound(firstHead_.data(), blocks, head) - 1;
-        while (lo + 1 < blocks && firstHead_[lo + 1] == head &&
-               compareStrings(win_, head, p, pool_[order_[lo + 1]].item[0]) >= 0)
-            ++lo;
+        int sameEnd = lo + 1 < blocks && firstHead_[lo + 1] == head
+                          ? upperBound(firstHead_.data(), blocks, head)
+                          : lo + 1;
+        for (int l = lo + 1, h = sameEnd; l < h;) {
+            int m = (l + h) / 2;
+            if (compareStrings(win_, head, p, pool_[order_[m]].item[0]) >= 0) {
+                lo = m;
+                l = m + 1;
+            } else {
+                h = m;
+            }
+        }
         if (lo < 0) lo = 0;
         const Block& b = pool_[order_[lo]];
         int l = lowerBound(b.head, b.n, head);
-        for (; l < b.n && b.head[l] == head; ++l) {
-            int c = compareStrings(win_, head, p, b.item[l]);
-            if (c == 0) {
-                s.block = lo;
-                s.pos = l;
-                s.equal = b.item[l];
-                return s;
+        if (l < b.n && b.head[l] == head) {
+            // Pictures with flat areas give many strings with the same head: search those by halves.
+            int h = upperBound(b.head, b.n, head);
+            while (l < h) {
+                int m = (l + h) / 2;
+                int c = compareStrings(win_, head, p, b.item[m]);
+                if (c == 0) {
+                    s.block = lo;
+                    s.pos = m;
+                    s.equal = b.item[m];
+                    return s;
+                }
+                if (c > 0)
+                    l = m + 1;
+                else
+                    h = m;
             }
-            if (c < 0) break;
         }
         s.block = lo;
         s.pos = l;
@@ -346,10 +363,19 @@ class OrderedIndex {
 
     // The number of the n keys (in order) that are below key, without branching on the data.
     static int lowerBound(const uint64_t* keys, int n, uint64_t key) {
-        int l = 0;
-        for (int step = std::bit_floor(unsigned(std::max(n, 1))); step > 0; step >>= 1)
-            l += (l + step <= n && keys[l + step - 1] < key) ? step : 0;
-        return l;
+        if (n <= 0) return 0;
+        const uint64_t* base = keys;
+        for (int len = n; len > 1;) {
+            int half = len / 2;
+            base = base[half] < key ? base + half : base;
+            len -= half;
+        }
+        return int(base - keys) + (*base < key ? 1 : 0);
+    }
+
+    // The number of the n keys (in order) that are not above key.
+    static int upperBound(const uint64_t* keys, int n, uint64_t key) {
+        return key == UINT64_MAX ? n : lowerBound(keys, n, key + 1);
     }
 
     const uint8_t* win_;
@@ -381,7 +407,7 @@ struct Placement {
 // insert or delete makes the tree be checked again, and while it is not in order the plain walk runs.
 class MatchTree {
   public:
-    MatchTree(const uint8_t* window, bool indexed) : win_(window), index_(window), useIndex_(indexed) {
+    MatchTree(const uint8_t* window, TextureSearch search) : win_(window), index_(window), search_(search) {
         parent_.fill(0);
         smaller_.fill(0);
         larger_.fill(0);
@@ -391,34 +417,44 @@ class MatchTree {
     void makeFirst(int p) {
         larger_[kRoot] = static_cast<uint16_t>(p);
         parent_[p] = kRoot;
-        if (useIndex_) rebuild();
+        if (search_ == TextureSearch::Indexed) rebuild();
     }
 
     // Inserts p; returns the match length and sets matchPos.
     int insert(int p, int& matchPos) {
         if (p == 0) return 0;
-        if (useIndex_ && !indexed_ && ++sinceFailure_ >= retryAfter_) {
+        if (search_ != TextureSearch::Plain && !indexed_ && ++sinceFailure_ >= retryAfter_ && deepWalks()) {
             sinceFailure_ = 0;
             retryAfter_ = rebuild() ? kFirstRetry : std::min(retryAfter_ * 2, kTexWindowSize);
         }
         if (indexed_ && inTree_[p]) dropIndex();
+        if (indexed_ && search_ == TextureSearch::Adaptive && shallowTree(p)) {
+            // The plain walk is as quick here and needs no index kept up to date.
+            indexed_ = false;
+            sinceFailure_ = 0;
+            retryAfter_ = 0;
+        }
         Placement pl;
+        int steps = 0;
         if (indexed_) {
             if (!indexedPlacement(p, pl)) {
                 dropIndex();
-                pl = walk(p);
+                pl = walk(p, steps);
             }
         } else {
-            pl = walk(p);
+            pl = walk(p, steps);
         }
         if (indexed_) {
             ++stats.indexedInserts;
 #ifndef NDEBUG
             // The debug build checks every indexed answer against the plain walk.
-            assert(pl == walk(p));
+            assert(pl == walk(p, steps));
 #endif
         } else {
             ++stats.plainInserts;
+            stats.walkSteps += uint64_t(steps);
+            windowSteps_ += steps;
+            ++windowWalks_;
         }
         apply(p, pl);
         matchPos = pl.matchPos;
@@ -455,12 +491,12 @@ class MatchTree {
     static constexpr int kFirstRetry = 64;
 
     // The plain search: the reference for every answer.
-    Placement walk(int p) const {
+    Placement walk(int p, int& steps) const {
         Placement pl;
         int t = larger_[kRoot];
         int best = 0;
         // A walk longer than the node count could only follow a cycle; stop it instead of spinning.
-        for (int steps = 0; steps <= kTexWindowSize + 1; ++steps) {
+        for (steps = 1; steps <= kTexWindowSize + 2; ++steps) {
             int diff = 0;
             int i = commonPrefix(win_, p, t, diff);
             if (i >= best) {
@@ -579,6 +615,34 @@ class MatchTree {
         parent_[t] = 0;
     }
 
+    // Adaptive search: the index pays off when the plain walks are long. Judged over windows of walks.
+    static constexpr int kWindow = 512;
+    static constexpr int kDeepWalk = 48;
+    static constexpr int kShallowWalk = 32;
+
+    bool deepWalks() {
+        if (search_ != TextureSearch::Adaptive) return true;
+        if (windowWalks_ < kWindow) return false;
+        bool deep = windowSteps_ >= int64_t(kDeepWalk) * windowWalks_;
+        windowSteps_ = 0;
+        windowWalks_ = 0;
+        return deep;
+    }
+
+    // While indexed, one walk in a window (without writes) samples the depth the plain walk would have.
+    bool shallowTree(int p) {
+        if (++sinceSample_ < kWindow / 8) return false;
+        sinceSample_ = 0;
+        int steps = 0;
+        walk(p, steps);
+        sampleSteps_ += steps;
+        if (++samples_ < 8) return false;
+        bool shallow = sampleSteps_ < int64_t(kShallowWalk) * samples_;
+        sampleSteps_ = 0;
+        samples_ = 0;
+        return shallow;
+    }
+
     void dropIndex() {
         indexed_ = false;
         sinceFailure_ = 0;
@@ -628,15 +692,17 @@ class MatchTree {
     std::array<uint32_t, kNodes> seen_{};
     uint32_t epoch_ = 0;
     std::vector<uint16_t> seq_, stack_;
-    bool useIndex_;
+    TextureSearch search_;
     bool indexed_ = false;
+    int64_t windowSteps_ = 0, sampleSteps_ = 0;
+    int windowWalks_ = 0, samples_ = 0, sinceSample_ = 0;
     bool recording_ = false;
     bool touchedTree_ = false;
     int sinceFailure_ = 0;
     int retryAfter_ = kFirstRetry;
 };
 
-std::vector<uint8_t> pack(const uint8_t* data, std::size_t n, bool indexed, TexturePackStats* stats) {
+std::vector<uint8_t> pack(const uint8_t* data, std::size_t n, TextureSearch search, TexturePackStats* stats) {
     std::vector<uint8_t> out;
     if (n == 0) return out;
     out.reserve(n + (n + 7) / 8);
@@ -646,7 +712,7 @@ std::vector<uint8_t> pack(const uint8_t* data, std::size_t n, bool indexed, Text
         window[pos] = b;
         if (pos < kTexLookAhead) window[pos + kTexWindowSize] = b;
     };
-    auto tree = std::make_unique<MatchTree>(window.data(), indexed);
+    auto tree = std::make_unique<MatchTree>(window.data(), search);
 
     int r = 1;
     std::size_t in = std::min<std::size_t>(n, kTexLookAhead);
@@ -698,11 +764,16 @@ std::vector<uint8_t> pack(const uint8_t* data, std::size_t n, bool indexed, Text
 } // namespace
 
 std::vector<uint8_t> PackTexture(const uint8_t* data, std::size_t n, TexturePackStats* stats) {
-    return pack(data, n, true, stats);
+    return pack(data, n, TextureSearch::Adaptive, stats);
+}
+
+std::vector<uint8_t> packTextureWith(TextureSearch search, const uint8_t* data, std::size_t n,
+                                     TexturePackStats* stats) {
+    return pack(data, n, search, stats);
 }
 
 std::vector<uint8_t> packTextureReference(const uint8_t* data, std::size_t n) {
-    return pack(data, n, false, nullptr);
+    return pack(data, n, TextureSearch::Plain, nullptr);
 }
 
 } // namespace ns

@@ -35,11 +35,18 @@ std::string textureOverrunText(const TextureDecode& d, int side);
 struct TexturePackStats {
     uint64_t indexedInserts = 0;
     uint64_t plainInserts = 0;
+    uint64_t walkSteps = 0; // nodes visited by the plain walks
     uint64_t checks = 0;
 };
 
+// How the encoder searches its tree; every choice gives the same bytes. Adaptive keeps the ordered index
+// only while the plain walks are long; Indexed keeps it whenever the tree is in order; Plain never does.
+enum class TextureSearch { Adaptive, Indexed, Plain };
+
 // Packs n bytes; the encoder's match tree decides between equally long matches, so the output is exact.
 std::vector<uint8_t> PackTexture(const uint8_t* data, std::size_t n, TexturePackStats* stats = nullptr);
+std::vector<uint8_t> packTextureWith(TextureSearch search, const uint8_t* data, std::size_t n,
+                                     TexturePackStats* stats = nullptr);
 // The same encoder with the plain tree walk for every search: the reference for the indexed search.
 std::vector<uint8_t> packTextureReference(const uint8_t* data, std::size_t n);
 inline std::vector<uint8_t> PackTexture(const std::vector<uint8_t>& data) {

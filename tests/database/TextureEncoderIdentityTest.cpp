@@ -62,8 +62,10 @@ const char* patternName(Pattern p) {
 void expectSameAsPlainWalk(const Bytes& input, const std::string& what) {
     SCOPED_TRACE(what);
     TexturePackStats stats;
-    Bytes packed = PackTexture(input.data(), input.size(), &stats);
+    Bytes packed = packTextureWith(TextureSearch::Indexed, input.data(), input.size(), &stats);
     ASSERT_EQ(packed, packTextureReference(input.data(), input.size()));
+    // The adaptive search switches between both searches on the way, and still gives the same bytes.
+    ASSERT_EQ(PackTexture(input), packed);
     // More than the first few strings must have been answered by the index, or nothing was compared.
     if (input.size() > 64) {
         EXPECT_GT(stats.indexedInserts, 0u);
@@ -116,7 +118,7 @@ TEST(TextureEncoderIdentityTest, CutTreesFallBackToThePlainWalkWithTheSameBytes)
                 data.push_back(v);
         }
         TexturePackStats stats;
-        Bytes packed = PackTexture(data.data(), data.size(), &stats);
+        Bytes packed = packTextureWith(TextureSearch::Indexed, data.data(), data.size(), &stats);
         ASSERT_EQ(packed, packTextureReference(data.data(), data.size())) << "round " << round;
         fallbacks += stats.plainInserts;
         rechecks += stats.checks > 1 ? 1 : 0;
