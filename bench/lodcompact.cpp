@@ -38,6 +38,15 @@ bool durableCopy(const std::filesystem::path& from, const std::filesystem::path&
     return ok && ::rename(beside.c_str(), to.c_str()) == 0;
 }
 
+// Says yes to the compaction's question, as the user who asked for it does (a declined question would
+// leave only the check to be timed).
+class AgreeingUi : public ns::SilentUi {
+  public:
+    ns::Answer ask(const std::string&, const std::string&, ns::Icon, ns::Buttons) override {
+        return ns::Answer::Yes;
+    }
+};
+
 std::vector<uint8_t> readAt(int fd, uint64_t at, uint32_t n) {
     std::vector<uint8_t> bytes(n);
     if (::pread(fd, bytes.data(), n, off_t(at)) != ssize_t(n)) bytes.clear();
@@ -137,7 +146,7 @@ bool packedMatches(const Database& db) {
 
 void BM_CompactKoreaObjLod(benchmark::State& state) {
     Database db(uint32_t(state.range(0)));
-    ns::SilentUi ui;
+    AgreeingUi ui;
     durableCopy(db.pristine, db.dir / "copy.lod"); // the copy replaces an existing file
     db.restore();
     if (!ns::checkKoreaObjLod(*db.ws, ui, ns::LodCheckMode::Compact) || !packedMatches(db)) {
