@@ -34,7 +34,7 @@ Bytes deflate6(const Bytes& in) {
 
 Texture make(int side, Bytes pixels) {
     Texture t{side, std::move(pixels), {}, {}};
-    t.packed = ns::PackTexture(t.pixels);
+    t.packed = ns::packTexture(t.pixels);
     t.deflated = deflate6(t.pixels);
     return t;
 }
@@ -98,7 +98,7 @@ std::size_t totalBytes(const std::vector<Texture>& set) {
 
 void decodeAll(const std::vector<Texture>& set, Bytes& out) {
     for (const auto& t : set) {
-        ns::DecodeTexture(t.packed.data(), t.packed.size(), t.side, out);
+        ns::decodeTexture(t.packed.data(), t.packed.size(), t.side, out);
         benchmark::DoNotOptimize(out.data());
     }
 }
@@ -124,7 +124,7 @@ void copyAll(const std::vector<Texture>& set, Bytes& out) {
 bool decodesExactly(const std::vector<Texture>& set) {
     Bytes out;
     for (const auto& t : set) {
-        ns::DecodeTexture(t.packed.data(), t.packed.size(), t.side, out);
+        ns::decodeTexture(t.packed.data(), t.packed.size(), t.side, out);
         if (out != t.pixels) return false;
         out.resize(t.pixels.size());
         uLongf size = uLongf(out.size());
@@ -167,7 +167,7 @@ void BM_Pack(benchmark::State& state) {
     }
     auto packAll = [&] {
         for (const auto& t : set)
-            benchmark::DoNotOptimize(ns::PackTexture(t.pixels).data());
+            benchmark::DoNotOptimize(ns::packTexture(t.pixels).data());
     };
     for (auto _ : state)
         packAll();
@@ -192,19 +192,19 @@ void BM_Pack(benchmark::State& state) {
 void BM_Scaling(benchmark::State& state) {
     const int side = int(state.range(0));
     const Bytes pixels = state.range(1) == 0 ? gradient(side) : photoLike(side, 5);
-    const Bytes packed = ns::PackTexture(pixels);
+    const Bytes packed = ns::packTexture(pixels);
     const Bytes deflated = deflate6(pixels);
     Bytes out;
-    ns::DecodeTexture(packed.data(), packed.size(), side, out);
+    ns::decodeTexture(packed.data(), packed.size(), side, out);
     if (packed != ns::packTextureReference(pixels.data(), pixels.size()) || out != pixels) {
         state.SkipWithError("output differs");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(ns::PackTexture(pixels).data());
-    auto pack = [&] { benchmark::DoNotOptimize(ns::PackTexture(pixels).data()); };
+        benchmark::DoNotOptimize(ns::packTexture(pixels).data());
+    auto pack = [&] { benchmark::DoNotOptimize(ns::packTexture(pixels).data()); };
     auto zlibPack = [&] { benchmark::DoNotOptimize(deflate6(pixels).data()); };
-    auto decode = [&] { ns::DecodeTexture(packed.data(), packed.size(), side, out); };
+    auto decode = [&] { ns::decodeTexture(packed.data(), packed.size(), side, out); };
     auto inflate = [&] {
         out.resize(pixels.size());
         uLongf size = uLongf(out.size());

@@ -24,7 +24,7 @@ struct TextureDecode {
 
 // Decodes a packed stream into `out` (S * S indices at most; `out` holds what was decoded). A copy token
 // cut off by the end of the data ends the stream.
-TextureDecode DecodeTexture(const uint8_t* packed, std::size_t packedSize, int side,
+TextureDecode decodeTexture(const uint8_t* packed, std::size_t packedSize, int side,
                             std::vector<uint8_t>& out);
 
 // The overrun message of a failed decode (empty when there was no overrun).
@@ -44,13 +44,13 @@ struct TexturePackStats {
 enum class TextureSearch { Adaptive, Indexed, Plain };
 
 // Packs n bytes; the encoder's match tree decides between equally long matches, so the output is exact.
-std::vector<uint8_t> PackTexture(const uint8_t* data, std::size_t n, TexturePackStats* stats = nullptr);
+std::vector<uint8_t> packTexture(const uint8_t* data, std::size_t n, TexturePackStats* stats = nullptr);
 std::vector<uint8_t> packTextureWith(TextureSearch search, const uint8_t* data, std::size_t n,
                                      TexturePackStats* stats = nullptr);
 // The same encoder with the plain tree walk for every search: the reference for the indexed search.
 std::vector<uint8_t> packTextureReference(const uint8_t* data, std::size_t n);
-inline std::vector<uint8_t> PackTexture(const std::vector<uint8_t>& data) {
-    return PackTexture(data.data(), data.size());
+inline std::vector<uint8_t> packTexture(const std::vector<uint8_t>& data) {
+    return packTexture(data.data(), data.size());
 }
 
 } // namespace ns

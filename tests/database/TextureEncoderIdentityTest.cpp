@@ -65,14 +65,14 @@ void expectSameAsPlainWalk(const Bytes& input, const std::string& what) {
     Bytes packed = packTextureWith(TextureSearch::Indexed, input.data(), input.size(), &stats);
     ASSERT_EQ(packed, packTextureReference(input.data(), input.size()));
     // The adaptive search switches between both searches on the way, and still gives the same bytes.
-    ASSERT_EQ(PackTexture(input), packed);
+    ASSERT_EQ(packTexture(input), packed);
     // More than the first few strings must have been answered by the index, or nothing was compared.
     if (input.size() > 64) {
         EXPECT_GT(stats.indexedInserts, 0u);
     }
     Bytes out;
     int side = int(std::ceil(std::sqrt(double(input.size()))));
-    DecodeTexture(packed.data(), packed.size(), side, out);
+    decodeTexture(packed.data(), packed.size(), side, out);
     EXPECT_EQ(out, input);
 }
 
@@ -187,7 +187,7 @@ TEST(TextureEncoderIdentityTest, DecoderMatchesTheWindowDecoderOnAnyStream) {
             b = uint8_t(rng() % 256 < literalShare ? rng() : (rng() % 3 ? 0xFF : rng()));
         int side = 1 + int(rng() % 200);
         Bytes out;
-        TextureDecode d = DecodeTexture(stream.data(), stream.size(), side, out);
+        TextureDecode d = decodeTexture(stream.data(), stream.size(), side, out);
         WindowDecode w = decodeWithWindow(stream, int64_t(side) * side);
         ASSERT_EQ(out, w.out) << "round " << round;
         ASSERT_EQ(d.overrun, w.overrun) << "round " << round;
