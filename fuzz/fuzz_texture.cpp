@@ -1,4 +1,5 @@
-// The texture decoder over hostile streams, and the encoder's round trip over any bytes.
+// The texture decoder over hostile streams, and the encoder's round trip over any bytes, with the
+// indexed match search giving the same bytes as the plain tree walk.
 #include "database/TextureCodec.h"
 
 #include <cmath>
@@ -16,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::vector<uint8_t> packed = ns::packTexture(data, size);
     if (packed.size() > size + (size + 7) / 8) std::abort();
+    if (packed != ns::packTextureReference(data, size) ||
+        packed != ns::packTextureWith(ns::TextureSearch::Indexed, data, size))
+        std::abort();
     int limit = int(std::ceil(std::sqrt(double(size))));
     ns::TextureDecode back = ns::decodeTexture(packed.data(), packed.size(), limit, out);
     if (back.overrun != ns::TextureDecode::Overrun::None || out.size() != size ||

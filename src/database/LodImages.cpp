@@ -19,17 +19,9 @@ using lodstore::lodOpenFailed;
 namespace lodstore {
 
 Copied copyBytes(BinaryFile& in, uint64_t from, uint64_t n, OutFile& out) {
-    constexpr uint64_t kChunk = 1 << 20;
-    std::vector<uint8_t> buffer(static_cast<std::size_t>(std::min(n, kChunk)));
-    if (n && !in.seek(from)) return Copied::ReadShort;
-    while (n > 0) {
-        std::size_t part = static_cast<std::size_t>(std::min(n, kChunk));
-        in.bytes(buffer.data(), part);
-        if (in.isShort()) return Copied::ReadShort;
-        if (!out.write(buffer.data(), part)) return Copied::WriteFailed;
-        n -= part;
-    }
-    return Copied::All;
+    bool shortInput = false;
+    if (n == 0 || out.copyFrom(in.descriptor(), from, n, shortInput)) return Copied::All;
+    return shortInput ? Copied::ReadShort : Copied::WriteFailed;
 }
 
 void CopyProgress::reset() {

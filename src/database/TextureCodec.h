@@ -30,8 +30,25 @@ TextureDecode decodeTexture(const uint8_t* packed, std::size_t packedSize, int s
 // The overrun message of a failed decode (empty when there was no overrun).
 std::string textureOverrunText(const TextureDecode& d, int side);
 
+// How the encoder's searches went: answered by the ordered index or by the plain tree walk, and how
+// often the tree was checked for order.
+struct TexturePackStats {
+    uint64_t indexedInserts = 0;
+    uint64_t plainInserts = 0;
+    uint64_t walkSteps = 0; // nodes visited by the plain walks
+    uint64_t checks = 0;
+};
+
+// How the encoder searches its tree; every choice gives the same bytes. Adaptive keeps the ordered index
+// only while the plain walks are long; Indexed keeps it whenever the tree is in order; Plain never does.
+enum class TextureSearch { Adaptive, Indexed, Plain };
+
 // Packs n bytes; the encoder's match tree decides between equally long matches, so the output is exact.
-std::vector<uint8_t> packTexture(const uint8_t* data, std::size_t n);
+std::vector<uint8_t> packTexture(const uint8_t* data, std::size_t n, TexturePackStats* stats = nullptr);
+std::vector<uint8_t> packTextureWith(TextureSearch search, const uint8_t* data, std::size_t n,
+                                     TexturePackStats* stats = nullptr);
+// The same encoder with the plain tree walk for every search: the reference for the indexed search.
+std::vector<uint8_t> packTextureReference(const uint8_t* data, std::size_t n);
 inline std::vector<uint8_t> packTexture(const std::vector<uint8_t>& data) {
     return packTexture(data.data(), data.size());
 }

@@ -68,6 +68,10 @@ bool parse(const uint8_t* data, std::size_t size, const ParseLimits& limits, Ui&
 
     Claims claims;
     std::unordered_map<int32_t, int> indexOf;
+    // Every node takes at least 8 bytes of the node area, which bounds what a hostile count can reserve.
+    const std::size_t expected = std::min<std::size_t>(std::size_t(count), (size - areaStart) / 8 + 1);
+    out.nodes.reserve(expected);
+    indexOf.reserve(expected);
     ReadingOrderWalk<int32_t> walk(0);
     bool tagWarned = false;
     int32_t offset = 0;

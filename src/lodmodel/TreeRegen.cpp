@@ -78,30 +78,42 @@ int regenerateTree(LodModel& model, TreeObserver* observer) {
     }
 
     auto translate = [&](int link) { return isLink(model, link) ? newIndex[link] : -1; };
-    std::vector<NodeRecord> nodes;
-    nodes.reserve(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        NodeRecord n = std::move(model.nodes[order[i]]);
+    auto place = [&](NodeRecord& n, std::size_t i) {
         const Context& c = contexts[i];
         NodeKind kind = n.kind();
         int self = int(i);
         n.tableOwner = isTableOwner(kind) ? self : newIndex[c.tableOwner];
         n.normalOwner = (isTableOwner(kind) && kind != NodeKind::Special) ? self : newIndex[c.normalOwner];
         translateLinks(n, translate);
-        nodes.push_back(std::move(n));
+    };
+    // Right after a parse the nodes are already in reading order: then nothing needs to move.
+    bool inPlace = int(order.size()) == count;
+    for (std::size_t i = 0; inPlace && i < order.size(); ++i)
+        inPlace = order[i] == int(i);
+    if (inPlace) {
+        for (std::size_t i = 0; i < order.size(); ++i)
+            place(model.nodes[i], i);
+    } else {
+        std::vector<NodeRecord> nodes;
+        nodes.reserve(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            NodeRecord n = std::move(model.nodes[order[i]]);
+            place(n, i);
+            nodes.push_back(std::move(n));
+        }
+        model.nodes = std::move(nodes);
     }
     // Labels need the new numbers and the state counts of the whole walk up to each node, which the
     // walk order gives: a Switch always precedes its states.
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        NodeRecord& n = nodes[i];
+    for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+        NodeRecord& n = model.nodes[i];
         const Context& c = contexts[i];
         if (n.kind() == NodeKind::Switch && n.switchNumber >= 0 && n.switchNumber < kSwitchNumbers &&
             !n.states.empty() && n.states.size() <= std::size_t(kMaxRememberedStates))
             model.switchStates[n.switchNumber] = int(n.states.size());
         n.label = nodeLabel(model, int(i), n.kind(), c.dof, c.switchNumber, c.state);
     }
-    int dropped = count - int(nodes.size());
-    model.nodes = std::move(nodes);
+    int dropped = count - int(order.size());
     if (observer) {
         for (std::size_t i = 0; i < model.nodes.size(); ++i) {
             int parent = contexts[i].treeParent;

@@ -115,6 +115,8 @@ class BinaryFile : public PrimitiveReader<BinaryFile>, public PrimitiveWriter<Bi
 
     bool open(const std::filesystem::path& path, Mode mode);
     bool isOpen() const { return file_ != nullptr; }
+    // The descriptor, for copies that do not go through this file's buffer; -1 when closed.
+    int descriptor() const { return file_ ? fileno(file_) : -1; }
     // Returns false when a write or flush failed.
     bool close();
     void readRaw(uint8_t* out, std::size_t n);

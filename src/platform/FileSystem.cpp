@@ -158,6 +158,21 @@ int fsync(int fd) {
     return ::fsync(fd);
 }
 
+int fdatasync(int fd) {
+    observe(Call::Fsync, fd);
+    if (faultBefore(Call::Fsync)) return -1;
+    return ::fdatasync(fd);
+}
+
+ssize_t copyFileRange(int in, uint64_t* from, int out, std::size_t n) {
+    observe(Call::Write, out);
+    if (faultBefore(Call::Write)) return -1;
+    loff_t at = static_cast<loff_t>(*from);
+    ssize_t done = ::copy_file_range(in, &at, out, nullptr, n, 0);
+    if (done > 0) *from = static_cast<uint64_t>(at);
+    return done;
+}
+
 int rename(const fs::path& from, const fs::path& to) {
     observe(Call::Rename, to);
     if (faultBefore(Call::Rename)) return -1;

@@ -59,6 +59,11 @@ namespace filecall {
 ssize_t write(int fd, const void* data, std::size_t n);
 ssize_t pwrite(int fd, const void* data, std::size_t n, uint64_t at);
 int fsync(int fd);
+// Flushes a file's data and the size needed to read it back; counts as an fsync for faults.
+int fdatasync(int fd);
+// Copies up to n bytes from `in` at *from (advanced) to the end of `out` inside the kernel; counts as a
+// write for faults. Returns the bytes copied, 0 at the end of `in`.
+ssize_t copyFileRange(int in, uint64_t* from, int out, std::size_t n);
 int rename(const fs::path& from, const fs::path& to);
 int link(const fs::path& existing, const fs::path& name);
 int unlink(const fs::path& path);

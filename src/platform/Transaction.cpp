@@ -245,6 +245,44 @@ bool OutFile::write(const void* data, std::size_t n) {
     return buffer_.size() < kChunk || flush();
 }
 
+bool OutFile::copyFrom(int in, uint64_t from, uint64_t n, bool& shortInput) {
+    shortInput = false;
+    if (!flush()) return false;
+    bool kernel = true;
+    std::vector<uint8_t> buffer;
+    while (n > 0) {
+        std::size_t part = static_cast<std::size_t>(std::min<uint64_t>(n, kChunk));
+        ssize_t done = -1;
+        if (kernel) {
+            done = filecall::copyFileRange(in, &from, fd_, part);
+            // Older kernels and some file systems cannot copy between these files: copy through memory.
+            if (done < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                kernel = false;
+                continue;
+            }
+            if (done < 0 && errno == EINTR) continue;
+        } else {
+            buffer.resize(part);
+            done = ::pread(in, buffer.data(), part, static_cast<off_t>(from));
+            if (done < 0 && errno == EINTR) continue;
+            if (done > 0 && !filecall::writeAll(fd_, buffer.data(), static_cast<std::size_t>(done)))
+                done = -1;
+            if (done > 0) from += static_cast<uint64_t>(done);
+        }
+        if (done < 0) {
+            error_ = errno;
+            return false;
+        }
+        if (done == 0) {
+            shortInput = true;
+            return false;
+        }
+        n -= static_cast<uint64_t>(done);
+        size_ += static_cast<uint64_t>(done);
+    }
+    return true;
+}
+
 bool OutFile::flush() {
     if (error_) return false;
     if (!buffer_.empty() && !filecall::writeAll(fd_, buffer_.data(), buffer_.size())) error_ = errno;
@@ -295,7 +333,8 @@ bool Transaction::replaceFile(const fs::path& target, const std::function<bool(O
     if (fd < 0) return fail(Stage::Prepare, target, errno);
     OutFile out(fd);
     bool filled = fill(out);
-    bool ok = filled && out.flush() && filecall::fsync(fd) == 0;
+    // The data and the size suffice before the rename: the name is made durable with the folder.
+    bool ok = filled && out.flush() && filecall::fdatasync(fd) == 0;
     int code = out.error_ ? out.error_ : (filled ? errno : 0);
     if (::close(fd) != 0 && ok) {
         ok = false;

@@ -43,6 +43,9 @@ namespace ns {
 class OutFile {
   public:
     bool write(const void* data, std::size_t n);
+    // Appends n bytes of the file `in` from offset `from`, inside the kernel where it can. Fails with
+    // `shortInput` set when `in` ends first.
+    bool copyFrom(int in, uint64_t from, uint64_t n, bool& shortInput);
     uint64_t size() const { return size_; }
 
   private:
