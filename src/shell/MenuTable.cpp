@@ -13,12 +13,6 @@ using G = MenuGroup;
 // Commands whose work is not part of this build yet; they stay grey.
 bool awaitsItsPart(int id) {
     static const int ids[] = {
-        cmd::CutNode,
-        cmd::CopyNode,
-        cmd::PasteNode,
-        cmd::DeleteNode,
-        cmd::ReplaceNode,
-        cmd::BreakBranch,
         cmd::WriteF4pParent,
         cmd::ExportSlots,
         cmd::ImportSlots,
@@ -37,7 +31,6 @@ bool awaitsItsPart(int id) {
         cmd::LoadObjective,
         cmd::ReplaceObjective,
         cmd::RotateObjective,
-        cmd::FindNode,
         cmd::DofSwitchTypes,
         cmd::ScriptTypes,
     };
@@ -178,7 +171,6 @@ const MenuItem* findMenuItem(int id) {
 
 bool commandBuilt(int id) {
     switch (id) {
-    case cmd::OpenLodEditor:
     case cmd::OpenParentView:
     case cmd::OpenObjectiveEditor:
     case cmd::SaveObjectiveExport:

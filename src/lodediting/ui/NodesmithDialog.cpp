@@ -297,6 +297,22 @@ QProgressBar* NodesmithDialog::indicator(SelectionMode mode) const {
     return mode == SelectionMode::Block ? blockBar_ : mode == SelectionMode::Single ? singleBar_ : nullptr;
 }
 
+DOFnSwitchesDlg* NodesmithDialog::palette() const {
+    return palette_;
+}
+
+FindItemDlg* NodesmithDialog::finder() const {
+    return finder_;
+}
+
+AreaSearchDlg* NodesmithDialog::areaSearch() const {
+    return areaSearch_;
+}
+
+VerifyModelDlg* NodesmithDialog::verifyDialog() const {
+    return verify_;
+}
+
 QLabel* NodesmithDialog::presetMarker(PresetView p) const {
     auto it = markers_.find(p);
     return it == markers_.end() ? nullptr : it->second;

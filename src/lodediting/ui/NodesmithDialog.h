@@ -59,10 +59,10 @@ class NodesmithDialog : public QWidget {
     QLabel* rebuildingText() const { return rebuilding_; }
     LodDrawingArea* drawingArea() const { return area_; }
     QWidget* floatingTree() const { return floating_; }
-    DOFnSwitchesDlg* palette() const { return palette_; }
-    FindItemDlg* finder() const { return finder_; }
-    AreaSearchDlg* areaSearch() const { return areaSearch_; }
-    VerifyModelDlg* verifyDialog() const { return verify_; }
+    DOFnSwitchesDlg* palette() const;
+    FindItemDlg* finder() const;
+    AreaSearchDlg* areaSearch() const;
+    VerifyModelDlg* verifyDialog() const;
     // The active preset view's "X" marker.
     QLabel* presetMarker(PresetView p) const;
 

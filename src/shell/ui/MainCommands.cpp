@@ -28,6 +28,7 @@ bool MainWindow::importCommand(ImportKind kind) {
 
 // The menu commands by number; false when the command did not do its work.
 bool MainWindow::runCommand(int id, int param) {
+    if (auto done = lodEditCommand(id)) return *done;
     switch (id) {
     // Internal commands
     case cmd::ReloadHeader:

@@ -9,6 +9,7 @@
 #include "shell/ui/FrontEndDlg.h"
 #include "shell/ui/GoToDialogBox.h"
 #include "shell/ui/HelpDialogs.h"
+#include "lodediting/ui/NodesmithDialog.h"
 #include "shell/ui/LodDataDialog.h"
 #include "shell/ui/NewModelDlg.h"
 
@@ -44,7 +45,6 @@ MainWindow::MainWindow(Workspace& ws, Ui& ui, QWidget* parent)
     setGeometry(100, 100, 100, 100);
 }
 
-MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenus() {
     for (const MenuPopup& popup : ns::menuBar(ws_.settings.developerMenu)) {
@@ -103,6 +103,8 @@ QWidget* MainWindow::viewWidget(int view) const {
         return frontEnd_;
     case ViewLodData:
         return lodData_;
+    case ViewLodEdit:
+        return lodEdit_;
     default:
         return nullptr;
     }
@@ -165,6 +167,7 @@ void MainWindow::openObjectHeader() {
     }
     useHeaderPath(ws_.settings, ws_.store, *chosen);
     // The model, its LOD data view and the browser's class belong to the database being left.
+    closeLodEditor();
     if (lodData_) {
         lodData_->hide();
         lodData_->deleteLater();
@@ -195,6 +198,8 @@ void MainWindow::switchTo(int view) {
 }
 
 void MainWindow::switchViews() {
+    // The LOD editing window lives until the user leaves it.
+    if (state_.currentView != ViewLodEdit) closeLodEditor();
     QWidget* current = viewWidget(state_.currentView);
     for (QWidget* v : {static_cast<QWidget*>(frontEnd_), static_cast<QWidget*>(lodData_)})
         if (v && v != current) v->hide();
@@ -269,7 +274,10 @@ bool MainWindow::loadLod(int n) {
 void MainWindow::goTo() {
     GoToDialogBox dialog(*this, this);
     int view = runDialog_(dialog);
-    if (view != 0 && !exited_) switchTo(view);
+    if (view == ViewLodEdit && !exited_)
+        command(cmd::OpenLodEditor);
+    else if (view != 0 && !exited_)
+        switchTo(view);
 }
 
 bool MainWindow::needsModel() {
@@ -299,6 +307,7 @@ void MainWindow::exitEditor() {
         }
     lodData_ = nullptr;
     frontEnd_ = nullptr;
+    closeLodEditor();
     std::error_code ec;
     if (!ws_.settings.tempLodPath.empty()) std::filesystem::remove(ws_.settings.tempLodPath, ec);
     releaseModel(ws_.model);
@@ -309,6 +318,7 @@ void MainWindow::exitEditor() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The close box asks nothing and leaves Temp.lod where it is.
     if (lodData_) lodData_->hide();
+    if (lodEdit_) lodEdit_->hide();
     event->accept();
 }
 

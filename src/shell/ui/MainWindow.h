@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,7 @@ namespace ns {
 struct Workspace;
 class FrontEndDlg;
 class LodDataDialog;
+class NodesmithDialog;
 class ViewerHelpDlg;
 
 class MainWindow : public QMainWindow, public ShellHost {
@@ -54,6 +56,7 @@ class MainWindow : public QMainWindow, public ShellHost {
     QAction* action(int id) const;
     FrontEndDlg* frontEnd() const { return frontEnd_; }
     LodDataDialog* lodDataView() const { return lodData_; }
+    NodesmithDialog* lodEditor() const { return lodEdit_; }
     QWidget* viewWidget(int view) const;
 
   protected:
@@ -79,6 +82,13 @@ class MainWindow : public QMainWindow, public ShellHost {
     bool needsModel();
     void refreshLodData();
     bool runCommand(int id, int param);
+    // The LOD editing window (LodEditCommands.cpp): nothing when the command is not its own.
+    std::optional<bool> lodEditCommand(int id);
+    void openLodEditor();
+    void closeLodEditor();
+    class LodEditHostImpl;
+    std::shared_ptr<LodEditHostImpl> lodEditHost_;
+    NodesmithDialog* lodEdit_ = nullptr;
 
     Workspace& ws_;
     Ui& ui_;
