@@ -13,7 +13,8 @@
 namespace ns {
 
 constexpr std::size_t kHistorySteps = 100;
-constexpr std::size_t kHistoryBudget = std::size_t(256) << 20; // bytes kept for undo and redo
+// Bytes kept for undo and redo: 100 steps that renumber a 10 000-node model (about 7 MB each) fit.
+constexpr std::size_t kHistoryBudget = std::size_t(1) << 30;
 
 struct ModelSnapshot {
     std::vector<std::shared_ptr<const NodeRecord>> nodes;

@@ -13,26 +13,11 @@ using G = MenuGroup;
 // Commands whose work is not part of this build yet; they stay grey.
 bool awaitsItsPart(int id) {
     static const int ids[] = {
-        cmd::WriteF4pParent,
-        cmd::ExportSlots,
-        cmd::ImportSlots,
-        cmd::OutputNodeTree,
-        cmd::FindCtsUsingLod,
-        cmd::FindCtsUsingParent,
-        cmd::SetupWizard,
-        cmd::DatabaseUtilities,
-        cmd::InstallModel,
-        cmd::InstallAllModels,
-        cmd::InstallAllTextures,
-        cmd::CheckNoParent,
-        cmd::PrintNoParentCheck,
-        cmd::TrimNctr,
-        cmd::ExportObjective,
-        cmd::LoadObjective,
-        cmd::ReplaceObjective,
-        cmd::RotateObjective,
-        cmd::DofSwitchTypes,
-        cmd::ScriptTypes,
+        cmd::WriteF4pParent,     cmd::ExportSlots,        cmd::ImportSlots,        cmd::OutputNodeTree,
+        cmd::FindCtsUsingLod,    cmd::FindCtsUsingParent, cmd::SetupWizard,        cmd::DatabaseUtilities,
+        cmd::InstallModel,       cmd::InstallAllModels,   cmd::InstallAllTextures, cmd::CheckNoParent,
+        cmd::PrintNoParentCheck, cmd::TrimNctr,           cmd::ExportObjective,    cmd::LoadObjective,
+        cmd::ReplaceObjective,   cmd::RotateObjective,    cmd::DofSwitchTypes,     cmd::ScriptTypes,
     };
     return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
 }

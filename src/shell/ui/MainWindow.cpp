@@ -2,6 +2,7 @@
 
 #include "database/DatabaseJournal.h"
 #include "database/LodStore.h"
+#include "lodediting/ui/NodesmithDialog.h"
 #include "platform/FileSystem.h"
 #include "shell/Commands.h"
 #include "shell/ViewRules.h"
@@ -9,7 +10,6 @@
 #include "shell/ui/FrontEndDlg.h"
 #include "shell/ui/GoToDialogBox.h"
 #include "shell/ui/HelpDialogs.h"
-#include "lodediting/ui/NodesmithDialog.h"
 #include "shell/ui/LodDataDialog.h"
 #include "shell/ui/NewModelDlg.h"
 
@@ -44,7 +44,6 @@ MainWindow::MainWindow(Workspace& ws, Ui& ui, QWidget* parent)
     buildMenus();
     setGeometry(100, 100, 100, 100);
 }
-
 
 void MainWindow::buildMenus() {
     for (const MenuPopup& popup : ns::menuBar(ws_.settings.developerMenu)) {
