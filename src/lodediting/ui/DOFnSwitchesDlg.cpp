@@ -27,14 +27,14 @@ DOFnSwitchesDlg::DOFnSwitchesDlg(LodEditor& editor, Ui& ui, QWidget* parent)
             into.push_back(b);
             grid->addWidget(b, n / 10, n % 10);
             connect(b, &QCheckBox::clicked, this, [this, n, isDof](bool on) {
-                if (isDof) {
-                    // While animating a DOF button chooses the DOF under test and stays on.
-                    if (editor_.animation().on && on)
+                // While animating a button chooses the DOF or switch under test and stays on.
+                if (editor_.animation().on) {
+                    if (isDof)
                         editor_.chooseTestDof(n);
                     else
-                        editor_.setDofVisible(n, on);
-                } else if (editor_.animation().on && on) {
-                    editor_.chooseTestSwitch(n);
+                        editor_.chooseTestSwitch(n);
+                } else if (isDof) {
+                    editor_.setDofVisible(n, on);
                 } else {
                     editor_.setSwitchVisible(n, on);
                 }
