@@ -11,10 +11,12 @@
 #include "shell/Workspace.h"
 
 #include <QCheckBox>
+#include <QInputDevice>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointingDevice>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -58,14 +60,29 @@ struct SampleEditor {
     void click(const char* name) { w().button(name)->click(); }
 };
 
+// Devices of the test's own, never destroyed: Qt's default ones are made on first use and torn down
+// at exit after the offscreen platform, which crashes.
+const QPointingDevice* testMouse() {
+    static const QPointingDevice* device =
+        new QPointingDevice("test mouse", 9001, QInputDevice::DeviceType::Mouse,
+                            QPointingDevice::PointerType::Generic, QInputDevice::Capability::Position, 1, 3);
+    return device;
+}
+
+const QInputDevice* testKeyboard() {
+    static const QInputDevice* device =
+        new QInputDevice("test keyboard", 9002, QInputDevice::DeviceType::Keyboard);
+    return device;
+}
+
 void mouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
-    QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), b,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(b), m);
+    QMouseEvent e(type, QPointF(p), QPointF(p), QPointF(w->mapToGlobal(p)), b,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(b), m, testMouse());
     QCoreApplication::sendEvent(w, &e);
 }
 
 void key(QWidget* w, int k) {
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, 0, 0, 0, QString(), false, 1, testKeyboard());
     QCoreApplication::sendEvent(w, &press);
 }
 
