@@ -1,5 +1,6 @@
 #include "lodediting/LodEditor.h"
 
+#include "database/DialogTexts.h"
 #include "lodmodel/LodBuilder.h"
 #include "lodmodel/Normals.h"
 #include "platform/NumberText.h"
@@ -1022,7 +1023,7 @@ bool LodEditor::vertexNumber() {
     const int owner = isTableOwner(node.kind()) ? n : node.tableOwner;
     if (owner < 0 || owner >= c_.model.nodeCount()) return false;
     const int count = int(c_.model.nodes[std::size_t(owner)].vectors.size());
-    int v = c_.ui.getNumber({NumberMode::Vector, "0"});
+    int v = c_.ui.getNumber(numberRequest(NumberMode::Vector, "0"));
     if (v == kNumberCancelled) return false;
     if (v < 0 || v >= count) {
         c_.ui.message(count == 0 ? formatText("Node %d has no vectors to mark.", owner)

@@ -8,7 +8,7 @@
 #include "lodediting/ui/NodesmithDialog.h"
 #include "lodediting/ui/VerifyModelDlg.h"
 #include "shell/SampleDatabase.h"
-#include "shell/Workspace.h"
+#include "session/Workspace.h"
 
 #include <QCheckBox>
 #include <QInputDevice>
@@ -109,14 +109,14 @@ TEST(LodEditWindow, OpensFromEditLodWithItsStateAndTree) {
     for (int id : {cmd::CutNode, cmd::CopyNode, cmd::PasteNode, cmd::DeleteNode, cmd::ReplaceNode,
                    cmd::BreakBranch, cmd::FindNode})
         EXPECT_TRUE(f.window->action(id)->isEnabled()) << id;
-    EXPECT_EQ(treeItems(f.w().tree()), f.ws.model.nodeCount());
+    EXPECT_EQ(treeItems(f.w().tree()), f.ws.doc.model.nodeCount());
     EXPECT_TRUE(f.w().tree()->pictures());
     EXPECT_TRUE(f.w().button("Markers")->isChecked());
     EXPECT_EQ(f.w().presetMarker(PresetView::Top)->text(), "X");
     EXPECT_EQ(f.w().presetMarker(PresetView::Front)->text(), "");
     EXPECT_EQ(f.w().readout("Node:")->text(), "0");
     EXPECT_EQ(f.w().readout("End")->text(), "9999");
-    EXPECT_EQ(f.w().readout("Parent #")->text(), QString::number(f.ws.model.currentParent));
+    EXPECT_EQ(f.w().readout("Parent #")->text(), QString::number(f.ws.doc.currentParent));
     EXPECT_EQ(f.w().indicator(SelectionMode::Block)->value(), 0);
     EXPECT_TRUE(f.w().tree()->itemOf(0)->font(0).bold());
     // Setting up again shows the text in place of the tree until the fill tick.
@@ -125,7 +125,7 @@ TEST(LodEditWindow, OpensFromEditLodWithItsStateAndTree) {
     EXPECT_TRUE(f.w().timer(kFillMs)->isActive());
     f.w().fillTick();
     EXPECT_FALSE(f.w().timer(kFillMs)->isActive());
-    EXPECT_EQ(treeItems(f.w().tree()), f.ws.model.nodeCount());
+    EXPECT_EQ(treeItems(f.w().tree()), f.ws.doc.model.nodeCount());
 }
 
 TEST(LodEditWindow, GoWhereOpensTheEditorAndGoToAsksToSave) {
@@ -149,7 +149,7 @@ TEST(LodEditWindow, GoWhereOpensTheEditorAndGoToAsksToSave) {
     f.w().editCommand(EditCommand::Copy);
     f.w().tree()->clickNode(2);
     f.window->action(cmd::PasteNode)->trigger();
-    ASSERT_TRUE(f.ws.model.changed);
+    ASSERT_TRUE(f.ws.doc.model.changed);
     f.ui.answer(Answer::Cancel);
     f.click("GoTo...");
     EXPECT_EQ(f.ui.ofKind(UiCall::Kind::Ask).back().title, "Save LOD?");
@@ -201,7 +201,7 @@ TEST(LodEditWindow, TreeAndDrawingSelectEachOther) {
     f.w().tree()->clickNode(1);
     const QImage first = f.picture();
     bool differs = false;
-    for (int n = 2; n < f.ws.model.nodeCount() && !differs; ++n) {
+    for (int n = 2; n < f.ws.doc.model.nodeCount() && !differs; ++n) {
         f.w().tree()->clickNode(n);
         differs = f.picture() != first;
     }
@@ -227,7 +227,7 @@ TEST(LodEditWindow, TreeAndDrawingSelectEachOther) {
     ASSERT_GT(list->list()->count(), 0);
     const int last = list->list()->count() - 1;
     const int node = list->hits()[std::size_t(last)];
-    EXPECT_EQ(list->list()->item(last)->text().toStdString(), f.ws.model.nodes[std::size_t(node)].label);
+    EXPECT_EQ(list->list()->item(last)->text().toStdString(), f.ws.doc.model.nodes[std::size_t(node)].label);
     list->list()->setCurrentRow(last);
     EXPECT_EQ(f.core().current(), node);
     EXPECT_EQ(f.core().selection().selection, std::vector<int>{node});
@@ -264,49 +264,49 @@ TEST(LodEditWindow, HeldPressRepeatsOnTicksAndRightButtonPans) {
 TEST(LodEditWindow, EditButtonsAndMenuChangeTreeAndDrawing) {
     SampleEditor f(3);
     f.click("Fill");
-    const int count = f.ws.model.nodeCount();
+    const int count = f.ws.doc.model.nodeCount();
     const QImage start = f.picture();
     EXPECT_FALSE(f.w().button("Undo Edit")->isEnabled());
     // Copy a polygon node and paste it behind another one.
     int polygon = -1;
     for (int i = 0; i < count && polygon < 0; ++i)
-        if (isPrimitiveNode(f.ws.model.nodes[std::size_t(i)].kind())) polygon = i;
+        if (isPrimitiveNode(f.ws.doc.model.nodes[std::size_t(i)].kind())) polygon = i;
     ASSERT_GT(polygon, 0);
     f.w().tree()->clickNode(polygon);
     f.click("Cpy");
     EXPECT_EQ(f.w().clipboardBox()->text(), "1");
     f.click("Pst");
-    EXPECT_EQ(f.ws.model.nodeCount(), count + 1);
+    EXPECT_EQ(f.ws.doc.model.nodeCount(), count + 1);
     EXPECT_EQ(treeItems(f.w().tree()), count + 1);
     EXPECT_TRUE(f.w().button("Undo Edit")->isEnabled());
     // Delete through the Edit menu.
     f.w().tree()->clickNode(polygon);
     f.window->action(cmd::DeleteNode)->trigger();
-    EXPECT_EQ(f.ws.model.nodeCount(), count);
+    EXPECT_EQ(f.ws.doc.model.nodeCount(), count);
     // Cut through the menu: some polygon's cut shows in the drawing; undo brings the picture back.
     const QImage beforeCut = f.picture();
     bool shown = false;
     for (int p = 1; p < count && !shown; ++p) {
-        if (!isPrimitiveNode(f.ws.model.nodes[std::size_t(p)].kind())) continue;
+        if (!isPrimitiveNode(f.ws.doc.model.nodes[std::size_t(p)].kind())) continue;
         f.w().tree()->clickNode(p);
         f.window->action(cmd::CutNode)->trigger();
-        ASSERT_EQ(f.ws.model.nodeCount(), count - 1);
+        ASSERT_EQ(f.ws.doc.model.nodeCount(), count - 1);
         shown = f.picture() != beforeCut;
         if (!shown) f.click("Undo Edit");
     }
     ASSERT_TRUE(shown);
     f.click("Undo Edit");
     EXPECT_EQ(f.picture(), beforeCut);
-    EXPECT_EQ(f.ws.model.nodeCount(), count);
+    EXPECT_EQ(f.ws.doc.model.nodeCount(), count);
     // Undo the delete and the paste, then redo one.
     for (int i = 0; i < 2; ++i)
         f.click("Undo Edit");
-    EXPECT_EQ(f.ws.model.nodeCount(), count);
+    EXPECT_EQ(f.ws.doc.model.nodeCount(), count);
     EXPECT_EQ(f.picture(), start);
     EXPECT_EQ(treeItems(f.w().tree()), count);
-    EXPECT_TRUE(f.ws.model.changed);
+    EXPECT_TRUE(f.ws.doc.model.changed);
     f.click("Redo Edit");
-    EXPECT_EQ(f.ws.model.nodeCount(), count + 1);
+    EXPECT_EQ(f.ws.doc.model.nodeCount(), count + 1);
     // Leaving asks.
     f.ui.answer(Answer::Cancel);
     f.click("GoTo...");
@@ -315,7 +315,7 @@ TEST(LodEditWindow, EditButtonsAndMenuChangeTreeAndDrawing) {
 
 TEST(LodEditWindow, ToolsRunOnAnExplicitChoiceOnly) {
     SampleEditor f(3);
-    ASSERT_GE(f.ws.model.currentParent, 0);
+    ASSERT_GE(f.ws.doc.currentParent, 0);
     QListWidget* tools = f.w().toolsList();
     EXPECT_EQ(tools->count(), 19); // with a parent record
     EXPECT_EQ(tools->item(15)->text(), "Update Parent Record");
@@ -341,7 +341,7 @@ TEST(LodEditWindow, PaletteEnablesOnlyNumbersPresent) {
         ASSERT_NE(f.w().palette(), nullptr);
         EXPECT_EQ(f.w().button("Show")->text(), "Hide");
         std::set<int> dofs, switches;
-        for (const NodeRecord& n : f.ws.model.nodes) {
+        for (const NodeRecord& n : f.ws.doc.model.nodes) {
             if (n.kind() == NodeKind::DOF) dofs.insert(n.dofNumber);
             if (n.kind() == NodeKind::Switch) switches.insert(n.switchNumber);
         }
@@ -398,7 +398,7 @@ TEST(LodEditWindow, FinderAndDisplayControls) {
     EXPECT_EQ(f.w().readout("Node:")->text(), "2");
     f.click("Node On");
     EXPECT_EQ(f.w().button("Node On")->text(), "Node Off");
-    EXPECT_FALSE(f.ws.model.nodes[2].nodeOn);
+    EXPECT_FALSE(f.ws.doc.model.nodes[2].nodeOn);
     f.click("Blk");
     EXPECT_EQ(f.w().indicator(SelectionMode::Block)->value(), 1);
     f.click("Sgl");
