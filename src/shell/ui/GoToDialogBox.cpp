@@ -64,6 +64,9 @@ void GoToDialogBox::choose(int view) {
         }
         done(ViewLodData);
         return;
+    case ViewLodEdit:
+        done(ViewLodEdit);
+        return;
     default:
         done(0);
         return;

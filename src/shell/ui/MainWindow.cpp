@@ -14,8 +14,8 @@
 #include "shell/ui/LodDataDialog.h"
 #include "shell/ui/ModelCommands.h"
 #include "shell/ui/ModelToolCommands.h"
-#include "shell/ui/SideFileCommands.h"
 #include "shell/ui/NewModelDlg.h"
+#include "shell/ui/SideFileCommands.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -43,6 +43,7 @@ MainWindow::MainWindow(Workspace& ws, Ui& ui, QWidget* parent)
     registerImportCommands(commands_, *this, this);
     registerModelToolCommands(commands_, *this, this);
     registerSideFileCommands(commands_, *this);
+    registerLodEditCommands();
     buildMenus();
     setGeometry(100, 100, 100, 100);
 }
@@ -169,6 +170,7 @@ void MainWindow::openObjectHeader() {
         return;
     }
     // The model, its LOD data view and the browser's class belong to the database being left.
+    closeLodEditor();
     if (LodDataDialog* view = lodDataView()) {
         view->hide();
         view->deleteLater();
@@ -207,6 +209,8 @@ void MainWindow::switchTo(int view) {
 }
 
 void MainWindow::switchViews() {
+    // The LOD editing window lives until the user leaves it.
+    if (state_.currentView != ViewLodEdit) closeLodEditor();
     QWidget* current = viewWidget(state_.currentView);
     for (auto& [view, widget] : views_)
         if (widget && widget != current) widget->hide();
@@ -281,7 +285,10 @@ bool MainWindow::loadLod(int n) {
 void MainWindow::goTo() {
     GoToDialogBox dialog(*this, this);
     int view = runDialog_(dialog);
-    if (view != 0 && !exited_) switchTo(view);
+    if (view == ViewLodEdit && !exited_)
+        command(cmd::OpenLodEditor);
+    else if (view != 0 && !exited_)
+        switchTo(view);
 }
 
 bool MainWindow::needsModel() {

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,7 @@ namespace ns {
 struct Workspace;
 class FrontEndDlg;
 class LodDataDialog;
+class NodesmithDialog;
 class ViewerHelpDlg;
 
 class MainWindow : public QMainWindow, public ShellHost {
@@ -58,6 +60,7 @@ class MainWindow : public QMainWindow, public ShellHost {
     QAction* action(int id) const;
     FrontEndDlg* frontEnd() const;
     LodDataDialog* lodDataView() const;
+    NodesmithDialog* lodEditor() const;
     QWidget* viewWidget(int view) const;
 
   protected:
@@ -80,6 +83,12 @@ class MainWindow : public QMainWindow, public ShellHost {
     void newModelCommand();
     // Makes the widget the window of a view; the window owns it from then on.
     void addView(int view, QWidget* widget);
+    // The LOD editing window (LodEditCommands.cpp).
+    void registerLodEditCommands();
+    void openLodEditor();
+    void closeLodEditor();
+    class LodEditHostImpl;
+    std::shared_ptr<LodEditHostImpl> lodEditHost_;
 
     Workspace& ws_;
     Ui& ui_;

@@ -24,8 +24,10 @@ inline QApplication& app() {
     static int argc = 1;
     static char name[] = "test_shell_ui";
     static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
+    // Never destroyed: input devices made by synthetic events would be torn down at exit after the
+    // offscreen platform, which crashes.
+    static QApplication* instance = new QApplication(argc, argv);
+    return *instance;
 }
 
 // Five LODs, four parents (parent k uses LOD k; parent 3 uses LOD 4) and classes of every filter type.
