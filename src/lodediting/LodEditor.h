@@ -3,7 +3,6 @@
 // buttons, mouse gestures, the "Tools" list, edit modes, the finder, the "DOFs & Switches" palette, the
 // timers' ticks and undo. The window forwards its controls here and shows what this keeps.
 #include "database/HdrFile.h"
-#include "session/LodDocument.h"
 #include "drawing/DrawOptions.h"
 #include "drawing/Pens.h"
 #include "lodediting/DrawLod.h"
@@ -11,6 +10,7 @@
 #include "lodediting/ParentUpdate.h"
 #include "lodmodel/PolygonConvert.h"
 #include "lodmodel/TreeEdit.h"
+#include "session/LodDocument.h"
 
 #include <array>
 #include <functional>

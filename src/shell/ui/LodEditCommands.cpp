@@ -44,10 +44,21 @@ void MainWindow::openLodEditor() {
     if (!needsModel()) return;
     closeLodEditor();
     if (!lodEditHost_) lodEditHost_ = std::make_shared<LodEditHostImpl>(*this);
-    EditorContext context{ws_.doc.model,       ws_.hdr,           ws_.clipboard,   ws_.workingCopy,
-                          ws_.combineVectors,  ws_.numbering,     ws_.filterAngle, ws_.renumberList,
-                          ws_.changeColorFrom, ws_.changeColorTo, ui_,             -1,
-                          2,                   {},                {}};
+    EditorContext context{ws_.doc.model,
+                          ws_.hdr,
+                          ws_.clipboard,
+                          ws_.workingCopy,
+                          ws_.combineVectors,
+                          ws_.numbering,
+                          ws_.filterAngle,
+                          ws_.renumberList,
+                          ws_.changeColorFrom,
+                          ws_.changeColorTo,
+                          ui_,
+                          -1,
+                          2,
+                          {},
+                          {}};
     context.parentRecord = ws_.doc.source.currentLod >= 0 ? ws_.doc.currentParent : -1;
     context.minSearchArea = ws_.settings.minSearchArea;
     context.startFolder = ws_.settings.startFolder;

@@ -7,8 +7,8 @@
 #include "lodediting/ui/NodeTreeView.h"
 #include "lodediting/ui/NodesmithDialog.h"
 #include "lodediting/ui/VerifyModelDlg.h"
-#include "shell/SampleDatabase.h"
 #include "session/Workspace.h"
+#include "shell/SampleDatabase.h"
 
 #include <QCheckBox>
 #include <QInputDevice>
