@@ -33,7 +33,7 @@ function(nodesmith_layer_files layer core_out formats_out widgets_out headers_ou
     foreach(file ${sources})
       # The editor's main is the program, not the shell's library.
       # The image canvas needs QtGui: a library of its own above the drawing core.
-      if(file MATCHES "^shell/app/" OR file MATCHES "^drawing/image/")
+      if(file MATCHES "^shell/ui/app/" OR file MATCHES "^drawing/image/")
         continue()
       endif()
       nodesmith_is_widget_path(${file} widget)

@@ -38,10 +38,9 @@ set(NODESMITH_FORMATS_SOURCES
 set(NODESMITH_FORMATS_EXTRA_HEADERS platform/Ui.h platform/TextFormat.h platform/Result.h)
 
 # Files that belong to Qt's window system rather than to a layer's core: the ui/ folders, the Qt face of
-# the platform seams, the image canvas (QtGui) and the editor's main.
+# the platform seams (with the editor's main in shell/ui/app/) and the image canvas (QtGui).
 function(nodesmith_is_widget_path path out)
-  if(path MATCHES "(^|/)ui/" OR path MATCHES "^platform/qt/" OR path MATCHES "^shell/app/"
-     OR path MATCHES "^drawing/image/")
+  if(path MATCHES "(^|/)ui/" OR path MATCHES "^platform/qt/" OR path MATCHES "^drawing/image/")
     set(${out} TRUE PARENT_SCOPE)
   else()
     set(${out} FALSE PARENT_SCOPE)
