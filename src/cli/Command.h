@@ -17,6 +17,8 @@ constexpr int kExitUsage = 2;
 struct Args {
     std::vector<std::string> positional;
     std::map<std::string, std::string> options; // "--name value" or "--name" -> ""
+    // Every value of an option that may be given more than once, in command-line order.
+    std::map<std::string, std::vector<std::string>> repeated;
     bool has(const std::string& name) const { return options.count(name) != 0; }
     // The option parsed as an integer; nullopt when missing; sets bad when present but not a number.
     std::optional<long long> integer(const std::string& name, bool& bad) const;

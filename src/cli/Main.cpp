@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
             if (takesValue) {
                 if (i + 1 >= argc) return usageError(command, a + " needs a value");
                 args.options[a] = argv[++i];
+                args.repeated[a].push_back(args.options[a]);
             } else {
                 bool known = false;
                 for (const auto& f : command.flags)

@@ -3,6 +3,7 @@
 // model and the editing state. One object, passed explicitly.
 #include "database/AppSettings.h"
 #include "database/ClassTable.h"
+#include "database/DatabaseUtilities.h"
 #include "database/HdrFile.h"
 #include "database/LodStore.h"
 #include "lodmodel/LodModel.h"
@@ -33,6 +34,7 @@ struct Workspace {
     double filterAngle = kDefaultFilterAngle;   // the auto-shader's filter angle
     RenumberList renumberList;                  // vector number pairs for "Process List"
     int changeColorFrom = 0, changeColorTo = 0; // "Change this Color", "To this Color"
+    DbuRanges dbuRanges;                        // the database utility's ranges
 };
 
 } // namespace ns
