@@ -13,32 +13,10 @@ using G = MenuGroup;
 // Commands whose work is not part of this build yet; they stay grey.
 bool awaitsItsPart(int id) {
     static const int ids[] = {
-        cmd::CutNode,
-        cmd::CopyNode,
-        cmd::PasteNode,
-        cmd::DeleteNode,
-        cmd::ReplaceNode,
-        cmd::BreakBranch,
-        cmd::WriteF4pParent,
-        cmd::ExportSlots,
-        cmd::ImportSlots,
-        cmd::OutputNodeTree,
-        cmd::FindCtsUsingLod,
-        cmd::FindCtsUsingParent,
-        cmd::SetupWizard,
-        cmd::DatabaseUtilities,
-        cmd::InstallModel,
-        cmd::InstallAllModels,
-        cmd::InstallAllTextures,
-        cmd::CheckNoParent,
-        cmd::PrintNoParentCheck,
-        cmd::TrimNctr,
-        cmd::ExportObjective,
-        cmd::LoadObjective,
-        cmd::ReplaceObjective,
-        cmd::RotateObjective,
-        cmd::FindNode,
-        cmd::DofSwitchTypes,
+        cmd::CutNode,          cmd::CopyNode,        cmd::PasteNode,       cmd::DeleteNode,
+        cmd::ReplaceNode,      cmd::BreakBranch,     cmd::ExportSlots,     cmd::ImportSlots,
+        cmd::OutputNodeTree,   cmd::InstallModel,    cmd::ExportObjective, cmd::LoadObjective,
+        cmd::ReplaceObjective, cmd::RotateObjective, cmd::FindNode,        cmd::DofSwitchTypes,
         cmd::ScriptTypes,
     };
     return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
@@ -179,7 +157,6 @@ const MenuItem* findMenuItem(int id) {
 bool commandBuilt(int id) {
     switch (id) {
     case cmd::OpenLodEditor:
-    case cmd::OpenParentView:
     case cmd::OpenObjectiveEditor:
     case cmd::SaveObjectiveExport:
         return false;

@@ -103,6 +103,8 @@ QWidget* MainWindow::viewWidget(int view) const {
         return frontEnd_;
     case ViewLodData:
         return lodData_;
+    case ViewParentData:
+        return parentInstall_ ? static_cast<QWidget*>(parentInstall_) : static_cast<QWidget*>(parentView_);
     default:
         return nullptr;
     }
@@ -170,6 +172,7 @@ void MainWindow::openObjectHeader() {
         lodData_->deleteLater();
         lodData_ = nullptr;
     }
+    dropParentViews();
     releaseModel(ws_.model);
     ws_.model = LodModel{};
     ws_.lodStore = LodStoreState{};
@@ -196,11 +199,13 @@ void MainWindow::switchTo(int view) {
 
 void MainWindow::switchViews() {
     QWidget* current = viewWidget(state_.currentView);
-    for (QWidget* v : {static_cast<QWidget*>(frontEnd_), static_cast<QWidget*>(lodData_)})
+    for (QWidget* v : {static_cast<QWidget*>(frontEnd_), static_cast<QWidget*>(lodData_),
+                       static_cast<QWidget*>(parentView_), static_cast<QWidget*>(parentInstall_)})
         if (v && v != current) v->hide();
     bool entered = state_.previousView != ViewNone && state_.previousView != state_.currentView;
     if (current == frontEnd_ && frontEnd_ && entered) frontEnd_->refresh();
     if (current == lodData_ && lodData_) lodData_->refresh();
+    refreshParentView(current);
     TitleContext title;
     title.objectsFolder = ws_.settings.objectsFolder;
     title.currentLod = ws_.model.currentLod;
@@ -292,13 +297,17 @@ void MainWindow::exitEditor() {
     if (!savePrompt(ws_, ui_)) return;
     if (viewerHelp_) viewerHelp_->close();
     // Views may be the ones that sent the command, so they go once it has returned.
-    for (QWidget* v : {static_cast<QWidget*>(lodData_), static_cast<QWidget*>(frontEnd_)})
+    if (wizard_) wizard_->close();
+    for (QWidget* v : {static_cast<QWidget*>(lodData_), static_cast<QWidget*>(frontEnd_),
+                       static_cast<QWidget*>(parentView_), static_cast<QWidget*>(parentInstall_)})
         if (v) {
             v->hide();
             v->deleteLater();
         }
     lodData_ = nullptr;
     frontEnd_ = nullptr;
+    parentView_ = nullptr;
+    parentInstall_ = nullptr;
     std::error_code ec;
     if (!ws_.settings.tempLodPath.empty()) std::filesystem::remove(ws_.settings.tempLodPath, ec);
     releaseModel(ws_.model);
@@ -323,7 +332,8 @@ void MainWindow::command(int id, int param) {
             "Nodesmith", Icon::Warning);
         return;
     }
-    runCommand(id, param);
+    bool done = false;
+    if (!runParentCommand(id, done)) runCommand(id, param);
 }
 
 } // namespace ns

@@ -22,6 +22,9 @@ struct Workspace;
 class FrontEndDlg;
 class LodDataDialog;
 class ViewerHelpDlg;
+class ParentDlg;
+class ParentInstallDlg;
+class HelpTestSetup;
 
 class MainWindow : public QMainWindow, public ShellHost {
     Q_OBJECT
@@ -54,6 +57,9 @@ class MainWindow : public QMainWindow, public ShellHost {
     QAction* action(int id) const;
     FrontEndDlg* frontEnd() const { return frontEnd_; }
     LodDataDialog* lodDataView() const { return lodData_; }
+    ParentDlg* parentView() const { return parentView_; }
+    ParentInstallDlg* parentInstallView() const { return parentInstall_; }
+    HelpTestSetup* setupWizard() const { return wizard_; }
     QWidget* viewWidget(int view) const;
 
   protected:
@@ -79,6 +85,12 @@ class MainWindow : public QMainWindow, public ShellHost {
     bool needsModel();
     void refreshLodData();
     bool runCommand(int id, int param);
+    // The parent commands (in ParentCommands.cpp); false when the id is not one of them.
+    bool runParentCommand(int id, bool& done);
+    void openParentView();
+    // Refreshes the parent view when it is the one shown.
+    void refreshParentView(QWidget* current);
+    void dropParentViews();
 
     Workspace& ws_;
     Ui& ui_;
@@ -89,6 +101,9 @@ class MainWindow : public QMainWindow, public ShellHost {
     FrontEndDlg* frontEnd_ = nullptr;
     LodDataDialog* lodData_ = nullptr;
     QPointer<ViewerHelpDlg> viewerHelp_;
+    ParentDlg* parentView_ = nullptr;
+    ParentInstallDlg* parentInstall_ = nullptr;
+    QPointer<HelpTestSetup> wizard_;
     ProcessStarter starter_;
     std::function<int(QDialog&)> runDialog_;
     bool exited_ = false;
