@@ -136,7 +136,8 @@ LodModel buildSampleLod(int n) {
 // Parents for the parent editor and the database checks: one with all ten LODs, dynamics and slots, one
 // without LODs, and one whose LOD1 is LOD 0.
 static void addCheckParents(HdrFile& hdr) {
-    const int full = kSampleParentCount, empty = full + 1, lodZero = full + 2;
+    // full, then the parent without LODs (left empty), then the one whose LOD1 is LOD 0.
+    const int full = kSampleParentCount, lodZero = full + 2;
     hdr.parentCount = uint32_t(lodZero + 1);
     for (int p = full; p <= lodZero; ++p) {
         hdr.parents[std::size_t(p)] = ParentRecord{};

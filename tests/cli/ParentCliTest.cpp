@@ -73,7 +73,8 @@ TEST_F(ParentCli, HostileParentFilesAreRefusedAndWriteNothing) {
         const char* says;
     };
     const std::vector<Case> cases = {
-        {"cut short", good.substr(0, good.size() / 2), true, "ends before"},
+        {"cut short", good.substr(0, good.size() / 2), true, "Nothing was imported."},
+        {"cut at a line", good.substr(0, good.find("NTEXT")), true, "ends before its texture set count"},
         {"eleven LODs", replaced("NLODS 10", "NLODS 11"), true, "LOD count (NLODS)"},
         {"300 slots", replaced("NSLOT 3", "NSLOT 300"), true, "slot count (NSLOT)"},
         {"parent 65535", replaced("12 0 5", "12 0 65535"), true, "parent number"},

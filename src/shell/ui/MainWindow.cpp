@@ -9,8 +9,11 @@
 #include "shell/ui/FrontEndDlg.h"
 #include "shell/ui/GoToDialogBox.h"
 #include "shell/ui/HelpDialogs.h"
+#include "shell/ui/HelpTestSetup.h"
 #include "shell/ui/LodDataDialog.h"
 #include "shell/ui/NewModelDlg.h"
+#include "shell/ui/ParentDlg.h"
+#include "shell/ui/ParentInstallDlg.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -59,7 +59,7 @@ class MainWindow : public QMainWindow, public ShellHost {
     LodDataDialog* lodDataView() const { return lodData_; }
     ParentDlg* parentView() const { return parentView_; }
     ParentInstallDlg* parentInstallView() const { return parentInstall_; }
-    HelpTestSetup* setupWizard() const { return wizard_; }
+    HelpTestSetup* setupWizard() const;
     QWidget* viewWidget(int view) const;
 
   protected:

@@ -16,6 +16,10 @@
 
 namespace ns {
 
+HelpTestSetup* MainWindow::setupWizard() const {
+    return wizard_;
+}
+
 void MainWindow::dropParentViews() {
     if (wizard_) wizard_->close();
     for (QWidget* v : {static_cast<QWidget*>(parentView_), static_cast<QWidget*>(parentInstall_)})
