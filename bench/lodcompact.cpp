@@ -3,7 +3,7 @@
 #include "database/LodStore.h"
 #include "platform/FileSystem.h"
 #include "platform/SilentUi.h"
-#include "shell/Workspace.h"
+#include "session/Workspace.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

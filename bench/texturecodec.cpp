@@ -30,7 +30,7 @@ Bytes deflate6(const Bytes& in) {
 
 Texture make(int side, Bytes pixels) {
     Texture t{side, std::move(pixels), {}, {}};
-    t.packed = ns::PackTexture(t.pixels);
+    t.packed = ns::packTexture(t.pixels);
     t.deflated = deflate6(t.pixels);
     return t;
 }
@@ -76,7 +76,7 @@ template <class F> double secondsFor(int reps, F f) {
 
 void decodeAll(const std::vector<Texture>& set, Bytes& out) {
     for (const auto& t : set) {
-        ns::DecodeTexture(t.packed.data(), t.packed.size(), t.side, out);
+        ns::decodeTexture(t.packed.data(), t.packed.size(), t.side, out);
         benchmark::DoNotOptimize(out.data());
     }
 }
@@ -119,7 +119,7 @@ void BM_Pack(benchmark::State& state) {
     }
     auto packAll = [&] {
         for (const auto& t : set)
-            benchmark::DoNotOptimize(ns::PackTexture(t.pixels).data());
+            benchmark::DoNotOptimize(ns::packTexture(t.pixels).data());
     };
     for (auto _ : state)
         packAll();

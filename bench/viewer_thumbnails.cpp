@@ -43,7 +43,7 @@ struct Database {
         hdr.lodCount = 200;
         lods = 200;
         ns::writeFileAtomic(objects / "KoreaObj.lod", grown);
-        hdr.saveFile(objects / "KoreaObj.hdr");
+        hdr.writeFile(objects / "KoreaObj.hdr");
     }
     ~Database() {
         std::error_code ec;

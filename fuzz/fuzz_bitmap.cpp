@@ -5,7 +5,7 @@
 #include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ns::BmpInfo info = ns::ReadBmpInfo(data, size);
+    ns::BmpInfo info = ns::readBmpInfo(data, size);
     auto bmp = ns::parseBmp(data, size);
     if (!bmp) {
         if (info.colorCount != 0) std::abort();

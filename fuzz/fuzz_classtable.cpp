@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* name : {"Falcon4.fcd", "Falcon4.ocd", "Falcon4.ucd", "Falcon4.vcd", "Falcon4.wcd"})
         put(s.gameFile(name), rest);
     ns::ClassTable table;
-    if (ns::LoadClassTable(table, s)) {
-        ns::SaveClassTable(table, s);
-        if (table.count() > 0) ns::WriteClassParents(table, s, table.count() - 1);
+    if (ns::loadClassTable(table, s)) {
+        ns::saveClassTable(table, s);
+        if (table.count() > 0) ns::writeClassParents(table, s, table.count() - 1);
         ns::readBubbleDistance(s, table.count() - 1);
     }
     ns::readClassRecordLinks(s);

@@ -1,5 +1,5 @@
 #include "cli/Command.h"
-#include "cli/HeaderOpen.h"
+#include "cli/Database.h"
 #include "database/ClassCodeNames.h"
 #include "database/ClassTable.h"
 #include "platform/FileSystem.h"

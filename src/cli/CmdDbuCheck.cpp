@@ -64,28 +64,28 @@ int run(const Args& args, ConsoleUi& ui) {
         ui.message(refusal->text, refusal->title, Icon::Error);
         return kExitFailed;
     }
-    LodWorkspace db;
+    Database db;
     if (!openParentDatabase(db, args.positional[0], Access::Write, ui)) return kExitFailed;
     Workspace& ws = *db.ws;
     DbuCounters counters;
     bool ok = true;
     if (what == "bubble-deagg") {
         if (classCode >= 0)
-            ok = ClampBubbleDeagg(ws.classes, ws.settings, ranges, classCode, -1, false, counters, ui);
+            ok = clampBubbleDeagg(ws.classes, ws.settings, ranges, classCode, -1, false, counters, ui);
         else if (fileType)
-            ok = ClampBubbleDeagg(ws.classes, ws.settings, ranges, -1, int(*fileType), false, counters, ui);
+            ok = clampBubbleDeagg(ws.classes, ws.settings, ranges, -1, int(*fileType), false, counters, ui);
         else
             for (int t = 0; t <= 5 && ok; ++t)
-                ok = ClampBubbleDeagg(ws.classes, ws.settings, ranges, -1, t, t < 5, counters, ui);
+                ok = clampBubbleDeagg(ws.classes, ws.settings, ranges, -1, t, t < 5, counters, ui);
         if (ok)
             std::printf("%d Deagg distances changed\n%d Bubble distances changed\n", counters.deagg,
                         counters.distance);
     } else {
         if (fileType)
-            ok = ClampLodDistances(ws.classes, ws.hdr, ranges, -1, int(*fileType), false, counters, ui);
+            ok = clampLodDistances(ws.classes, ws.hdr, ranges, -1, int(*fileType), false, counters, ui);
         else
             for (int t = 0; t <= 5 && ok; ++t)
-                ok = ClampLodDistances(ws.classes, ws.hdr, ranges, -1, t, t < 5, counters, ui);
+                ok = clampLodDistances(ws.classes, ws.hdr, ranges, -1, t, t < 5, counters, ui);
         if (ok) std::printf("%d LOD distances changed\n", counters.distance);
     }
     return ok ? kExitOk : kExitFailed;

@@ -1,5 +1,5 @@
 #include "cli/Command.h"
-#include "cli/HeaderOpen.h"
+#include "cli/Database.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -40,7 +40,7 @@ int run(const Args& args, ConsoleUi& ui) {
         return kExitFailed;
     }
     hdr->path = out;
-    if (!hdr->saveFile(out)) {
+    if (!hdr->writeFile(out)) {
         ui.message(hdrWriteFailedText(out), "Error", Icon::Error);
         return kExitFailed;
     }

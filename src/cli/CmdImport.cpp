@@ -1,5 +1,5 @@
-#include "cli/CmdLodWorkspace.h"
 #include "cli/Command.h"
+#include "cli/Database.h"
 #include "database/LodStoreDetail.h"
 #include "import/ImportModel.h"
 #include "lodmodel/LodWriter.h"
@@ -21,7 +21,7 @@ int run(const Args& args, ConsoleUi& ui) {
     if (bad) return usageError(self, "--color-mode takes 0 to 3");
     if (args.has("--clip")) options.clipAdd = 4;
     if (args.has("--transparent")) options.transparentAdd = 12;
-    LodWorkspace db;
+    Database db;
     if (!db.open(args.positional[0], Access::Read, ui)) return kExitFailed;
     ui.quietProgress = true;
     FixedOptions source(options);
@@ -29,12 +29,12 @@ int run(const Args& args, ConsoleUi& ui) {
     if (!importModelFile(ws, ui, args.positional[1], source)) return kExitFailed;
     std::vector<uint8_t> image;
     const std::string& out = args.positional[2];
-    if (!saveImage(ws.model, ui, image) || !lodstore::writeExternalLod(ws, ui, out, image))
+    if (!saveImage(ws.doc.model, ui, image) || !writeExternalLod(ws.settings, ui, out, image))
         return kExitFailed;
-    std::printf("%d nodes imported from %s; written to %s\n", ws.model.nodeCount(),
+    std::printf("%d nodes imported from %s; written to %s\n", ws.doc.model.nodeCount(),
                 args.positional[1].c_str(), out.c_str());
-    if (uint32_t(ws.model.nodeCount()) > ws.hdr.maxNodes)
-        std::fprintf(stderr, "%s\n", maxNodesWarning(ws.model.nodeCount(), ws.hdr.maxNodes).c_str());
+    if (uint32_t(ws.doc.model.nodeCount()) > ws.hdr.maxNodes)
+        std::fprintf(stderr, "%s\n", maxNodesWarning(ws.doc.model.nodeCount(), ws.hdr.maxNodes).c_str());
     return kExitOk;
 }
 

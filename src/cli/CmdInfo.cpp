@@ -1,5 +1,5 @@
 #include "cli/Command.h"
-#include "cli/HeaderOpen.h"
+#include "cli/Database.h"
 #include "platform/FileSystem.h"
 
 #include <cstdio>
@@ -12,17 +12,20 @@ namespace {
 int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("info");
     if (args.positional.size() != 1) return usageError(self);
-    std::filesystem::path folder = args.positional[0];
-    const bool isFolder = std::filesystem::is_directory(folder);
+    const std::filesystem::path location = args.positional[0];
     DatabaseGuard guard;
-    if (!guard.open(isFolder ? folder : databaseFolder(folder), Access::Read, ui)) return kExitFailed;
-    std::filesystem::path file = isFolder ? findGameFile(folder, "KoreaObj.hdr") : folder;
-    auto hdr = std::make_unique<HdrFile>();
-    HdrStatus status;
-    if (!loadHeaderReporting(file, *hdr, ui, status)) return kExitFailed;
+    if (!guard.open(std::filesystem::is_directory(location) ? location : databaseFolder(location),
+                    Access::Read, ui))
+        return kExitFailed;
+    Database db;
+    Result<HdrStatus> opened = openDatabase(location, *db.ws, ui);
+    if (!opened) return kExitFailed;
+    const HdrStatus status = *opened;
+    const HdrFile* hdr = &db.ws->hdr;
+    const std::filesystem::path& file = hdr->path;
     // Parent records are read unless their count itself overran; a load that stopped earlier left the
     // count 0.
-    uint32_t parentsShown = status == HdrParentOverrun ? 0 : std::min(hdr->parentCount, kMaxParents);
+    std::size_t parentsShown = status == HdrParentOverrun ? 0 : hdr->heldParents().size();
 
     if (args.has("--json")) {
         std::printf("{\"headerWord\": %u, \"colorCount\": %u, \"colorCount2\": %u, \"paletteCount\": %u, "
@@ -31,7 +34,7 @@ int run(const Args& args, ConsoleUi& ui) {
                     hdr->headerWord, hdr->colorCount, hdr->colorCount2, hdr->paletteCount, hdr->textureCount,
                     hdr->maxCompressedSize, hdr->maxNodes, hdr->lodCount, hdr->parentCount,
                     static_cast<int>(status));
-        for (uint32_t i = 0; i < parentsShown; ++i)
+        for (std::size_t i = 0; i < parentsShown; ++i)
             std::printf(i ? ", %u" : "%u", hdr->parents[i].nLOD);
         std::printf("]}\n");
     } else {

@@ -1,5 +1,5 @@
-#include "cli/CmdLodWorkspace.h"
 #include "cli/Command.h"
+#include "cli/Database.h"
 #include "database/LodStore.h"
 
 #include <cstdio>
@@ -9,10 +9,9 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 2) return usageError(registry().at("lod-append"));
-    LodWorkspace db;
+    Database db;
     if (!db.open(args.positional[0], Access::Write, ui)) return kExitFailed;
-    ui.files.push_back(args.positional[1]);
-    AppendResult r = appendLod(*db.ws, ui, AppendMode::Interactive);
+    AppendResult r = appendLodFile(*db.ws, args.positional[1], AppendMode::Interactive, ui);
     if (!r.ok || ui.unanswered) return kExitFailed;
     std::printf("%d\n", r.lodNumber);
     return kExitOk;

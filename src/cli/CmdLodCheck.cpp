@@ -1,5 +1,5 @@
-#include "cli/CmdLodWorkspace.h"
 #include "cli/Command.h"
+#include "cli/Database.h"
 #include "database/LodStore.h"
 
 namespace ns::cli {
@@ -7,7 +7,7 @@ namespace {
 
 int run(LodCheckMode mode, const char* name, const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at(name));
-    LodWorkspace db;
+    Database db;
     if (!db.open(args.positional[0], mode == LodCheckMode::Compact ? Access::Write : Access::Read, ui))
         return kExitFailed;
     LodCheckReport report;

@@ -1,5 +1,5 @@
-#include "cli/CmdLodWorkspace.h"
 #include "cli/Command.h"
+#include "cli/Database.h"
 #include "database/LodStore.h"
 
 #include <cstdio>
@@ -9,7 +9,7 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("lod-extract");
-    LodWorkspace db;
+    Database db;
     int n = 0;
     if (int code = openWithLodNumber(args, self, Access::Read, ui, db, n); code != kExitOk) return code;
     if (!extractLod(*db.ws, n, args.positional[2], ui)) return kExitFailed;

@@ -1,5 +1,5 @@
-#include "cli/CmdLodWorkspace.h"
 #include "cli/Command.h"
+#include "cli/Database.h"
 #include "database/LodStore.h"
 
 #include <cstdio>
@@ -9,12 +9,12 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("lod-replace");
-    LodWorkspace db;
+    Database db;
     int n = 0;
     if (int code = openWithLodNumber(args, self, Access::Write, ui, db, n); code != kExitOk) return code;
     ui.quietProgress = true;
     if (!loadLodByNumber(*db.ws, n, -1, ui)) return kExitFailed;
-    if (!replaceModel(*db.ws, ui, args.positional[2]) || ui.unanswered) return kExitFailed;
+    if (!replaceModelWith(*db.ws, args.positional[2], ui) || ui.unanswered) return kExitFailed;
     std::printf("LOD# %d replaced by %s\n", n, args.positional[2].c_str());
     return kExitOk;
 }

@@ -1,5 +1,5 @@
 #include "cli/Command.h"
-#include "cli/HeaderOpen.h"
+#include "cli/Database.h"
 #include "shell/SampleDatabase.h"
 
 #include <cstdio>

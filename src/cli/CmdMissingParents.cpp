@@ -12,11 +12,11 @@ int run(const Args& args, ConsoleUi& ui) {
     if (bad || (fileType && (*fileType < 0 || *fileType > 6)))
         return usageError(self, "--file-type takes a File Type number from 0 to 6");
     const bool report = args.has("--report");
-    LodWorkspace db;
+    Database db;
     if (!db.open(args.positional[0], report ? Access::Write : Access::Read, ui)) return kExitFailed;
     Workspace& ws = *db.ws;
     // Without --file-type every class is checked ("View All"), and the report is named "Unknown".
-    if (!CheckMissingParents(ws.classes, ws.hdr, ws.settings, !fileType, fileType ? int(*fileType) : 0,
+    if (!checkMissingParents(ws.classes, ws.hdr, ws.settings, !fileType, fileType ? int(*fileType) : 0,
                              report, ui))
         return kExitFailed;
     int found = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // The model a model-tool command works on: LOD n of a folder's KoreaObj.lod (read through a private
 // Temp.lod; the folder is not written), or a LOD file alone. Results go to the file of --out only.
-#include "cli/CmdLodWorkspace.h"
 #include "cli/Command.h"
+#include "cli/Database.h"
 #include "cli/LodCliOptions.h"
 #include "database/LodStore.h"
 #include "lodmodel/LodWriter.h"
@@ -15,7 +15,7 @@
 namespace ns::cli {
 
 struct ModelSource {
-    std::unique_ptr<LodWorkspace> db; // set for a folder
+    std::unique_ptr<Database> db; // set for a folder
     LodModel fileModel;
     LodModel* model = nullptr;
     int colorCount = 2000;
@@ -35,11 +35,11 @@ inline int openModelSource(const Args& args, const Command& self, ConsoleUi& ui,
         long long n = 0;
         if (!parseInt(args.positional[1], n) || n < 0 || n > INT32_MAX)
             return usageError(self, "the LOD number must be a whole number from 0");
-        src.db = std::make_unique<LodWorkspace>();
+        src.db = std::make_unique<Database>();
         if (!src.db->open(first, Access::Read, ui)) return kExitFailed;
         Workspace& ws = *src.db->ws;
         if (!loadLodByNumber(ws, int(n), -1, ui)) return kExitFailed;
-        src.model = &ws.model;
+        src.model = &ws.doc.model;
         src.colorCount = int(std::min<std::size_t>(ws.hdr.colorCount, ws.hdr.colors.size()));
         src.folder = first;
         return kExitOk;

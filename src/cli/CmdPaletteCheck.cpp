@@ -1,4 +1,4 @@
-#include "cli/CmdTexDatabase.h"
+#include "cli/Database.h"
 #include "database/Palettes.h"
 
 namespace ns::cli {
@@ -6,8 +6,8 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("palette-check"));
-    return withTexDatabase(args.positional[0], Access::Read, ui, [&](Workspace& ws) {
-        CheckPalettes(ws, ui);
+    return withDatabase(args.positional[0], Access::Read, ui, [&](Workspace& ws) {
+        checkPalettes(ws.hdr, ui);
         return kExitOk;
     });
 }

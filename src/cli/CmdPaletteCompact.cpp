@@ -1,4 +1,4 @@
-#include "cli/CmdTexDatabase.h"
+#include "cli/Database.h"
 #include "database/Palettes.h"
 
 namespace ns::cli {
@@ -6,8 +6,8 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("palette-compact"));
-    return withTexDatabase(args.positional[0], Access::Write, ui,
-                           [&](Workspace& ws) { return CompactPalettes(ws, ui) ? kExitOk : kExitFailed; });
+    return withDatabase(args.positional[0], Access::Write, ui,
+                        [&](Workspace& ws) { return compactPalettes(ws.hdr, ui) ? kExitOk : kExitFailed; });
 }
 
 Register reg(

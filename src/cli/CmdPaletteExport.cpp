@@ -1,5 +1,6 @@
-#include "cli/CmdTexDatabase.h"
+#include "cli/Database.h"
 #include "database/Palettes.h"
+#include "platform/FileSystem.h"
 
 namespace ns::cli {
 namespace {
@@ -8,11 +9,11 @@ int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("palette-export");
     if (args.positional.size() != 2 || args.has("--psp") == args.has("--act"))
         return usageError(self, "give the two folders and one of --psp or --act");
-    return withTexDatabase(args.positional[0], Access::Read, ui, [&](Workspace& ws) {
-        // The exports write to the remembered bitmap folder.
-        ws.store.write("Paths", "Textures", withTrailingSeparator(args.positional[1]));
-        int files = args.has("--psp") ? ExportPspPalettes(ws, ui) : ExportActPalettes(ws, ui);
-        return files >= 0 ? kExitOk : kExitFailed;
+    return withDatabase(args.positional[0], Access::Read, ui, [&](Workspace& ws) {
+        const std::string folder = withTrailingSeparator(args.positional[1]);
+        Result<int> files =
+            args.has("--psp") ? exportPspPalettes(ws.hdr, folder, ui) : exportActPalettes(ws.hdr, folder, ui);
+        return files ? kExitOk : kExitFailed;
     });
 }
 

@@ -8,7 +8,7 @@ int exportDat(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("parent-export-dat");
     auto parent = args.positional.size() == 3 ? parentArgument(args.positional[1]) : std::nullopt;
     if (!parent) return usageError(self);
-    LodWorkspace db;
+    Database db;
     if (!db.open(args.positional[0], Access::Read, ui)) return kExitFailed;
     return writeParentDat(db.ws->hdr, *parent, args.positional[2], ui) ? kExitOk : kExitFailed;
 }
@@ -18,7 +18,7 @@ int importDat(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("parent-import-dat");
     auto parent = args.positional.size() == 3 ? parentArgument(args.positional[1]) : std::nullopt;
     if (!parent) return usageError(self);
-    LodWorkspace db;
+    Database db;
     if (!db.open(args.positional[0], Access::Write, ui)) return kExitFailed;
     if (!readParentDatInto(db.ws->hdr, *parent, args.positional[2], ui)) return kExitFailed;
     return db.ws->hdr.save(ui) ? kExitOk : kExitFailed;

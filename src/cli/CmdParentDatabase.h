@@ -1,8 +1,8 @@
 #pragma once
 // Shared by the parent and database utility commands: the database of a folder with its class table,
 // and the small parsers of their arguments.
-#include "cli/CmdLodWorkspace.h"
 #include "cli/Command.h"
+#include "cli/Database.h"
 #include "database/ClassTable.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFormat.h"
@@ -17,7 +17,7 @@
 namespace ns::cli {
 
 // Opens the folder's header and loads its class table. False after a message.
-inline bool openParentDatabase(LodWorkspace& db, const std::string& folder, Access access, ConsoleUi& ui) {
+inline bool openParentDatabase(Database& db, const std::string& folder, Access access, ConsoleUi& ui) {
     return db.open(folder, access, ui) && loadClassTableReporting(db.ws->classes, db.ws->settings, ui);
 }
 

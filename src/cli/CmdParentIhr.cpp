@@ -45,7 +45,7 @@ int exportIhr(const Args& args, ConsoleUi& ui) {
                 return usageError(self, "--lod-file takes K=NAME with K from 1 to 10");
             names[std::size_t(k - 1)] = v.substr(eq + 1);
         }
-    LodWorkspace db;
+    Database db;
     if (!openParentDatabase(db, args.positional[0], Access::Read, ui)) return kExitFailed;
     Workspace& ws = *db.ws;
     if (std::string problem = parentNumberProblem(ws.hdr, *parent); !problem.empty()) {
@@ -92,7 +92,7 @@ int importIhr(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("parent-import-ihr");
     if (args.positional.size() != 2) return usageError(self);
     const bool writes = args.has("--install") || args.has("--save");
-    LodWorkspace db;
+    Database db;
     if (!openParentDatabase(db, args.positional[0], writes ? Access::Write : Access::Read, ui))
         return kExitFailed;
     Workspace& ws = *db.ws;

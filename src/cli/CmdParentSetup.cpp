@@ -41,7 +41,7 @@ int run(const Args& args, ConsoleUi& ui) {
                 return usageError(self, "--lorez takes LOD[:DISTANCE] with whole numbers");
             loRez.push_back({n, int(dist)});
         }
-    LodWorkspace db;
+    Database db;
     if (!openParentDatabase(db, pos[0], Access::Write, ui)) return kExitFailed;
     Workspace& ws = *db.ws;
     SetupWizard wizard;

@@ -7,7 +7,7 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("parents"));
-    LodWorkspace db;
+    Database db;
     if (!db.open(args.positional[0], Access::Read, ui)) return kExitFailed;
     const HdrFile& hdr = db.ws->hdr;
     const bool json = args.has("--json");

@@ -1,5 +1,5 @@
-#include "cli/CmdLodWorkspace.h"
 #include "cli/Command.h"
+#include "cli/Database.h"
 #include "cli/LodCliOptions.h"
 #include "database/LodStore.h"
 #include "drawing/image/ImageCanvas.h"
@@ -141,10 +141,11 @@ int run(const Args& args, ConsoleUi& ui) {
     if (std::string why = readRequest(args, request); !why.empty()) return usageError(self, why);
 
     const std::string& source = args.positional[0];
-    LodWorkspace db;
+    Database db;
     LodModel fileModel;
     const LodModel* model = nullptr;
     const HdrFile* hdr = nullptr;
+    int parent = -1;
     std::error_code ec;
     if (std::filesystem::is_directory(source, ec)) {
         long long number = 0;
@@ -153,8 +154,9 @@ int run(const Args& args, ConsoleUi& ui) {
             return usageError(self, "a folder needs the number of the LOD to draw");
         if (!db.open(source, Access::Read, ui)) return kExitFailed;
         if (!loadLodByNumber(*db.ws, int(number), -1, ui)) return kExitFailed;
-        model = &db.ws->model;
+        model = &db.ws->doc.model;
         hdr = &db.ws->hdr;
+        parent = db.ws->doc.currentParent;
     } else {
         if (args.positional.size() != 1) return usageError(self, "a LOD file takes no LOD number");
         if (int code = loadLodArgument(args, self, ui, fileModel); code != kExitOk) return code;
@@ -200,7 +202,7 @@ int run(const Args& args, ConsoleUi& ui) {
         view.panX = request.panX;
         view.panY = request.panY;
         if (request.select) request.options.selectedNode = int(*request.select);
-        LodScene scene = lodScene(*model, hdr);
+        LodScene scene = lodScene(*model, hdr, parent);
         result = DrawLod(canvas, area, scene, request.options);
     }
     if (!result.error.empty()) {

@@ -1,4 +1,4 @@
-#include "cli/CmdTexDatabase.h"
+#include "cli/Database.h"
 #include "database/TextureStore.h"
 
 namespace ns::cli {
@@ -10,15 +10,13 @@ int run(const Args& args, ConsoleUi& ui) {
     auto number = args.integer("--number", bad);
     if (args.positional.size() < 2 || bad || (number && (*number < -1 || *number > 1000000)))
         return usageError(self);
-    return withTexDatabase(args.positional[0], Access::Write, ui, [&](Workspace& ws) {
-        ui.files.assign(args.positional.begin() + 1, args.positional.end());
-        // The number answers the question asked for a file whose name does not begin with one.
-        if (number) ui.numbers.push_back(int(*number));
-        std::vector<uint8_t> before, after;
-        readWholeFile(ws.hdr.path, before);
-        AppendTextures(ws, ui, kAppendMenu);
-        readWholeFile(ws.hdr.path, after);
-        return before != after && ui.errors == 0 ? kExitOk : kExitFailed;
+    return withDatabase(args.positional[0], Access::Write, ui, [&](Workspace& ws) {
+        const std::vector<std::string> bitmaps(args.positional.begin() + 1, args.positional.end());
+        // The number serves a file whose name does not begin with one; without it the question is asked.
+        std::optional<int> fallback;
+        if (number) fallback = int(*number);
+        Result<int> r = appendTextures(ws, bitmaps, TextureAppendMode::Menu, fallback, ui);
+        return r && ui.errors == 0 ? kExitOk : kExitFailed;
     });
 }
 

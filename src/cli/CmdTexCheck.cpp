@@ -1,4 +1,4 @@
-#include "cli/CmdTexDatabase.h"
+#include "cli/Database.h"
 #include "database/TextureStore.h"
 
 #include <cstdio>
@@ -8,11 +8,11 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("tex-check"));
-    return withTexDatabase(args.positional[0], Access::Write, ui, [&](Workspace& ws) {
-        int bad = CheckBadTextures(ws, ui);
-        if (bad < 0) return kExitFailed;
-        std::printf("%d bad textures\n", bad);
-        return bad == 0 ? kExitOk : kExitFailed;
+    return withDatabase(args.positional[0], Access::Write, ui, [&](Workspace& ws) {
+        Result<int> bad = checkBadTextures(ws, ui);
+        if (!bad) return kExitFailed;
+        std::printf("%d bad textures\n", *bad);
+        return *bad == 0 ? kExitOk : kExitFailed;
     });
 }
 

@@ -1,4 +1,4 @@
-#include "cli/CmdTexDatabase.h"
+#include "cli/Database.h"
 #include "database/TextureStore.h"
 
 namespace ns::cli {
@@ -7,9 +7,9 @@ namespace {
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("tex-compact"));
     const bool check = args.has("--check");
-    return withTexDatabase(args.positional[0], check ? Access::Read : Access::Write, ui, [&](Workspace& ws) {
-        int mode = check ? kCompactCheckOnly : kCompactWithMessages;
-        return CompactTextureFile(ws, ui, mode) ? kExitOk : kExitFailed;
+    return withDatabase(args.positional[0], check ? Access::Read : Access::Write, ui, [&](Workspace& ws) {
+        TextureCompaction mode = check ? TextureCompaction::CheckOnly : TextureCompaction::Compact;
+        return compactTextureFile(ws, ui, mode) ? kExitOk : kExitFailed;
     });
 }
 

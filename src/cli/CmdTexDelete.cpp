@@ -1,4 +1,4 @@
-#include "cli/CmdTexDatabase.h"
+#include "cli/Database.h"
 #include "database/TextureStore.h"
 
 namespace ns::cli {
@@ -8,10 +8,8 @@ int run(const Args& args, ConsoleUi& ui) {
     long long t = 0;
     if (args.positional.size() != 2 || !parseInt(args.positional[1], t) || t < -1 || t > 1000000)
         return usageError(registry().at("tex-delete"));
-    return withTexDatabase(args.positional[0], Access::Write, ui, [&](Workspace& ws) {
-        ui.numbers.push_back(int(t));
-        return DeleteTexture(ws, ui) ? kExitOk : kExitFailed;
-    });
+    return withDatabase(args.positional[0], Access::Write, ui,
+                        [&](Workspace& ws) { return deleteTexture(ws, int(t), ui) ? kExitOk : kExitFailed; });
 }
 
 Register reg({"tex-delete",

@@ -1,4 +1,4 @@
-#include "cli/CmdTexDatabase.h"
+#include "cli/Database.h"
 #include "database/TextureStore.h"
 
 namespace ns::cli {
@@ -8,9 +8,8 @@ int run(const Args& args, ConsoleUi& ui) {
     long long t = 0;
     if (args.positional.size() != 3 || !parseInt(args.positional[1], t) || t < 0 || t > 1000000)
         return usageError(registry().at("tex-export"));
-    return withTexDatabase(args.positional[0], Access::Read, ui, [&](Workspace& ws) {
-        ui.files.push_back(args.positional[2]);
-        return ExportTexture(ws, ui, int(t)) > 0 && ui.errors == 0 ? kExitOk : kExitFailed;
+    return withDatabase(args.positional[0], Access::Read, ui, [&](Workspace& ws) {
+        return exportTexture(ws, int(t), args.positional[2], ui) && ui.errors == 0 ? kExitOk : kExitFailed;
     });
 }
 

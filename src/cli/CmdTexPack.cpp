@@ -14,7 +14,7 @@ int run(const Args& args, ConsoleUi& ui) {
         ui.message("Could not read " + args.positional[0] + ".", "Error", Icon::Error);
         return kExitFailed;
     }
-    std::vector<uint8_t> packed = PackTexture(raw);
+    std::vector<uint8_t> packed = packTexture(raw);
     if (!writeFileAtomic(args.positional[1], packed)) {
         ui.message("Could not write " + args.positional[1] + ".", "Error", Icon::Error);
         return kExitFailed;

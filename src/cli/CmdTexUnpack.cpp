@@ -18,7 +18,7 @@ int run(const Args& args, ConsoleUi& ui) {
         return kExitFailed;
     }
     std::vector<uint8_t> raw;
-    TextureDecode d = DecodeTexture(packed.data(), packed.size(), int(side), raw);
+    TextureDecode d = decodeTexture(packed.data(), packed.size(), int(side), raw);
     std::printf("result: %d\n", d.result);
     if (d.overrun != TextureDecode::Overrun::None) {
         ui.message(textureOverrunText(d, int(side)), "Texture Buffer Overrun", Icon::Warning);

@@ -1,4 +1,4 @@
-#include "cli/CmdTexDatabase.h"
+#include "cli/Database.h"
 #include "database/TextureStore.h"
 
 #include <cstdio>
@@ -8,10 +8,10 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("tex-unused"));
-    return withTexDatabase(args.positional[0], Access::Read, ui, [&](Workspace& ws) {
-        int unused = FindUnusedTextures(ws, ui, true);
-        if (unused < 0) return kExitFailed;
-        std::printf("%d unused textures\n", unused);
+    return withDatabase(args.positional[0], Access::Read, ui, [&](Workspace& ws) {
+        Result<int> unused = findUnusedTextures(ws, ui, true);
+        if (!unused) return kExitFailed;
+        std::printf("%d unused textures\n", *unused);
         return kExitOk;
     });
 }

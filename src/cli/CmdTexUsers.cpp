@@ -1,4 +1,4 @@
-#include "cli/CmdTexDatabase.h"
+#include "cli/Database.h"
 #include "database/TextureStore.h"
 
 #include <cstdio>
@@ -11,10 +11,10 @@ int run(const Args& args, ConsoleUi& ui) {
     long long t = 0;
     if (args.positional.size() != 2 || !parseInt(args.positional[1], t) || t < 0 || t > 1000000)
         return usageError(self);
-    return withTexDatabase(args.positional[0], Access::Read, ui, [&](Workspace& ws) {
-        int uses = FindTextureUsers(ws, ui, int(t), true);
-        if (uses < 0) return kExitFailed;
-        std::printf("%d uses\n", uses);
+    return withDatabase(args.positional[0], Access::Read, ui, [&](Workspace& ws) {
+        Result<int> uses = findTextureUsers(ws, ui, int(t), true);
+        if (!uses) return kExitFailed;
+        std::printf("%d uses\n", *uses);
         return kExitOk;
     });
 }

@@ -1,7 +1,7 @@
 // tree-op: runs the editor's tree operations on one LOD with one clipboard and one selection, then
 // writes the result to a file of its own. The object database is only read.
-#include "cli/CmdLodWorkspace.h"
 #include "cli/Command.h"
+#include "cli/Database.h"
 #include "cli/LodCliOptions.h"
 #include "database/LodStore.h"
 #include "lodmodel/LodParser.h"
@@ -249,7 +249,7 @@ int loadInput(const Args& args, const Command& self, ConsoleUi& ui, LodModel& mo
     if (args.positional.size() != 2) return usageError(self, "an objects folder needs a LOD number");
     auto lod = whole(args.positional[1]);
     if (!lod || *lod < 0) return usageError(self, "the LOD number must be a whole number from 0");
-    LodWorkspace db;
+    Database db;
     if (!db.open(input, Access::Read, ui)) return kExitFailed;
     std::vector<uint8_t> image;
     if (!readLodImage(*db.ws, *lod, ui, image)) return kExitFailed;

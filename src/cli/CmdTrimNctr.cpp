@@ -6,9 +6,9 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     if (args.positional.size() != 1) return usageError(registry().at("trim-nctr"));
-    LodWorkspace db;
+    Database db;
     if (!openParentDatabase(db, args.positional[0], Access::Write, ui)) return kExitFailed;
-    int changed = TrimNctr(db.ws->classes, db.ws->settings, ui);
+    int changed = trimNctr(db.ws->classes, db.ws->settings, ui);
     if (changed < 0) return kExitFailed;
     std::printf("%d NCTR texts changed\n", changed);
     return kExitOk;

@@ -1,6 +1,6 @@
 #include "cli/CmdParentDatabase.h"
 #include "database/DatabaseUtilities.h"
-#include "shell/ParentUsers.h"
+#include "database/ParentUsers.h"
 
 namespace ns::cli {
 namespace {
@@ -10,9 +10,9 @@ int lodUsers(const Args& args, ConsoleUi& ui) {
     long long lod = 0;
     if (args.positional.size() != 2 || !parseInt(args.positional[1], lod) || lod < 0 || lod > INT32_MAX)
         return usageError(self);
-    LodWorkspace db;
+    Database db;
     if (!db.open(args.positional[0], Access::Read, ui)) return kExitFailed;
-    int uses = FindLodUsers(db.ws->hdr, db.ws->settings, reportFolder(), int(lod), !args.has("--silent"), ui);
+    int uses = findLodUsers(db.ws->hdr, db.ws->settings, reportFolder(), int(lod), !args.has("--silent"), ui);
     if (uses < 0) return kExitFailed;
     std::printf("%d uses\n", uses);
     return kExitOk;
@@ -28,7 +28,7 @@ int parentUsers(const Args& args, ConsoleUi& ui) {
     settings.objectsFolder = withTrailingSeparator(args.positional[0]);
     int uses = 0;
     if (args.has("--silent")) {
-        uses = FindParentUsers(settings, *parent);
+        uses = findParentUsers(settings, *parent);
         if (uses < 0)
             ui.message(settings.gameFile("Falcon4.ct").string() +
                            " could not be read, or its size does not agree with its record count.",

@@ -1,6 +1,8 @@
-#include "cli/CmdLodWorkspace.h"
 #include "cli/Command.h"
+#include "cli/Database.h"
 #include "platform/ScratchFolder.h"
+
+#include "platform/TextFormat.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -59,9 +61,7 @@ std::string jsonEscape(const std::string& s) {
             break;
         default:
             if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
+                out += formatText("\\u%04x", c);
             } else {
                 out += static_cast<char>(c);
             }

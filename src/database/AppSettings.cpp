@@ -1,4 +1,5 @@
 #include "database/AppSettings.h"
+#include "database/DialogTexts.h"
 
 #include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
@@ -108,7 +109,7 @@ bool toggleHiRes(AppSettings& settings, SettingsStore& store) {
 }
 
 bool changeMinSearchArea(AppSettings& settings, SettingsStore& store, Ui& ui) {
-    int n = ui.getNumber({NumberMode::MinSearchArea, std::to_string(settings.minSearchArea)});
+    int n = ui.getNumber(numberRequest(NumberMode::MinSearchArea, std::to_string(settings.minSearchArea)));
     if (n == kNumberCancelled) return false;
     if (n < kMinSearchAreaLow || n > kMinSearchAreaHigh) {
         ui.message(formatText("Min Search Area must be a number from %d to %d.", kMinSearchAreaLow,

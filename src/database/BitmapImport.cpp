@@ -57,7 +57,7 @@ std::optional<BmpContents> parseBmp(const uint8_t* data, std::size_t size) {
     return b;
 }
 
-BmpInfo ReadBmpInfo(const uint8_t* data, std::size_t size) {
+BmpInfo readBmpInfo(const uint8_t* data, std::size_t size) {
     BmpInfo info;
     auto b = parseBmp(data, size);
     if (!b) return info;
@@ -69,10 +69,10 @@ BmpInfo ReadBmpInfo(const uint8_t* data, std::size_t size) {
     return info;
 }
 
-BmpInfo ReadBmpInfo(const std::filesystem::path& file) {
+BmpInfo readBmpInfo(const std::filesystem::path& file) {
     std::vector<uint8_t> bytes;
     if (!readWholeFile(file, bytes)) return {};
-    return ReadBmpInfo(bytes.data(), bytes.size());
+    return readBmpInfo(bytes.data(), bytes.size());
 }
 
 std::optional<std::vector<uint8_t>> bmpPixels(const uint8_t* data, std::size_t size, const BmpContents& bmp) {
@@ -96,7 +96,7 @@ std::optional<std::vector<uint8_t>> bmpPixels(const uint8_t* data, std::size_t s
 }
 
 int heldPalettes(const HdrFile& hdr) {
-    return int(std::min(hdr.paletteCount, kMaxPalettes));
+    return static_cast<int>(hdr.heldPalettes().size());
 }
 
 int matchPalette(const HdrFile& hdr, const BmpContents& bmp) {
@@ -134,14 +134,14 @@ bool storeBitmapPalette(HdrFile& hdr, const BmpContents& bmp, int p) {
     return true;
 }
 
-bool LoadBmpWithPalette(HdrFile& hdr, const std::filesystem::path& file, int mode, int& matched,
+bool loadBmpWithPalette(HdrFile& hdr, const std::filesystem::path& file, int mode, int& matched,
                         std::vector<uint8_t>* pixels, Ui& ui) {
     std::vector<uint8_t> bytes;
     if (!readWholeFile(file, bytes)) return false;
-    return LoadBmpWithPalette(hdr, bytes.data(), bytes.size(), mode, matched, pixels, ui);
+    return loadBmpWithPalette(hdr, bytes.data(), bytes.size(), mode, matched, pixels, ui);
 }
 
-bool LoadBmpWithPalette(HdrFile& hdr, const uint8_t* data, std::size_t size, int mode, int& matched,
+bool loadBmpWithPalette(HdrFile& hdr, const uint8_t* data, std::size_t size, int mode, int& matched,
                         std::vector<uint8_t>* pixels, Ui& ui) {
     auto bmp = parseBmp(data, size);
     if (!bmp) return false;

@@ -11,7 +11,7 @@
 
 namespace ns {
 
-// Palette modes of LoadBmpWithPalette below 14: find the palette silently, or report a failed match.
+// Palette modes of loadBmpWithPalette below 14: find the palette silently, or report a failed match.
 constexpr int kPaletteMatchSilent = -2;
 constexpr int kPaletteMatchReport = -1;
 // The game's stock palettes, never replaced or deleted.
@@ -40,8 +40,8 @@ std::optional<BmpContents> parseBmp(const uint8_t* data, std::size_t size);
 
 // Colour count, width and height; colour count 0 when the file cannot be read or the header is not
 // a 40-byte info header.
-BmpInfo ReadBmpInfo(const uint8_t* data, std::size_t size);
-BmpInfo ReadBmpInfo(const std::filesystem::path& file);
+BmpInfo readBmpInfo(const uint8_t* data, std::size_t size);
+BmpInfo readBmpInfo(const std::filesystem::path& file);
 
 // The pixels of an uncompressed 8-bit bitmap, top row first; nothing when its rows are not all there.
 std::optional<std::vector<uint8_t>> bmpPixels(const uint8_t* data, std::size_t size, const BmpContents& bmp);
@@ -59,10 +59,10 @@ int heldPalettes(const HdrFile& hdr);
 // Mode -2 or -1: matches the palette (sets `matched` to it, or to the mode) and loads the pixels into
 // `pixels`. Mode above 13: stores the colour table as that palette and loads no pixels. Returns true
 // when pixels were loaded (modes -2, -1) or the palette was stored (modes above 13).
-bool LoadBmpWithPalette(HdrFile& hdr, const std::filesystem::path& file, int mode, int& matched,
+bool loadBmpWithPalette(HdrFile& hdr, const std::filesystem::path& file, int mode, int& matched,
                         std::vector<uint8_t>* pixels, Ui& ui);
 // The same over a bitmap already read.
-bool LoadBmpWithPalette(HdrFile& hdr, const uint8_t* data, std::size_t size, int mode, int& matched,
+bool loadBmpWithPalette(HdrFile& hdr, const uint8_t* data, std::size_t size, int mode, int& matched,
                         std::vector<uint8_t>* pixels, Ui& ui);
 
 } // namespace ns

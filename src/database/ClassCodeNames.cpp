@@ -1,5 +1,7 @@
 #include "database/ClassCodeNames.h"
 
+#include "platform/TextFormat.h"
+
 #include <cstdio>
 
 namespace ns {
@@ -20,9 +22,7 @@ std::string lookup(const char* const* names, int count, int code) {
 }
 
 std::string numbered(int code, const std::string& name) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d) ", code);
-    return text + name;
+    return formatText("%d) ", code) + name;
 }
 
 } // namespace

@@ -104,7 +104,7 @@ int classTableShape(const std::vector<uint8_t>& bytes, int& count) {
     return ClassLoaded;
 }
 
-ClassLoadResult LoadClassTable(ClassTable& table, const AppSettings& settings) {
+ClassLoadResult loadClassTable(ClassTable& table, const AppSettings& settings) {
     auto path = settings.gameFile("Falcon4.ct");
     std::vector<uint8_t> bytes;
     if (!readWholeFile(path, bytes)) return {ClassTableMissing, path.string(), -1};
@@ -146,23 +146,20 @@ std::string classLoadErrorText(const ClassLoadResult& result) {
     case ClassDataMissing:
         return "The class data file " + result.file +
                " could not be opened.\nThe class table was not loaded.";
-    default: {
-        char text[64];
-        std::snprintf(text, sizeof text, "CT #%d", result.ctNumber);
-        return "The class data file " + result.file + " has no record for " + text +
-               ".\nThe class table was not loaded.";
-    }
+    default:
+        return "The class data file " + result.file + " has no record for " +
+               formatText("CT #%d", result.ctNumber) + ".\nThe class table was not loaded.";
     }
 }
 
 bool loadClassTableReporting(ClassTable& table, const AppSettings& settings, Ui& ui) {
-    ClassLoadResult result = LoadClassTable(table, settings);
+    ClassLoadResult result = loadClassTable(table, settings);
     if (result) return true;
     ui.message(classLoadErrorText(result), "Class Table Error", Icon::Error);
     return false;
 }
 
-int SaveClassTable(const ClassTable& table, const AppSettings& settings) {
+int saveClassTable(const ClassTable& table, const AppSettings& settings) {
     if (table.entries.empty()) return 1;
     auto path = settings.gameFile("Falcon4.ct");
     BinaryFile f(path, BinaryFile::Mode::Update);
@@ -185,7 +182,7 @@ int SaveClassTable(const ClassTable& table, const AppSettings& settings) {
     return f.close() ? 0 : kClassSaveFailed;
 }
 
-bool WriteClassParents(const ClassTable& table, const AppSettings& settings, int ctNumber) {
+bool writeClassParents(const ClassTable& table, const AppSettings& settings, int ctNumber) {
     if (ctNumber < 0 || ctNumber >= table.count()) return false;
     BinaryFile f(settings.gameFile("Falcon4.ct"), BinaryFile::Mode::Update);
     if (!f.isOpen() || f.size() < recordStart(ctNumber + 1, kClassRecordSize)) return false;

@@ -87,18 +87,18 @@ struct ClassDataLayout {
 ClassDataLayout classDataLayout(int fileType);
 
 // Reads Falcon4.ct and the names from the class data files. On failure the table is untouched.
-ClassLoadResult LoadClassTable(ClassTable& table, const AppSettings& settings);
+ClassLoadResult loadClassTable(ClassTable& table, const AppSettings& settings);
 // The text a caller shows for a failed load.
 std::string classLoadErrorText(const ClassLoadResult& result);
 // Loads and, on failure, shows the reason in an error box. True when loaded.
 bool loadClassTableReporting(ClassTable& table, const AppSettings& settings, Ui& ui);
 
-// Result of SaveClassTable besides 0 (saved) and 1 (empty table, nothing written).
+// Result of saveClassTable besides 0 (saved) and 1 (empty table, nothing written).
 constexpr int kClassSaveFailed = 2;
 // Writes the codes, parents, alternate index, File Type and Record of every entry into Falcon4.ct in
 // place. 1 when the table is empty, kClassSaveFailed when the file is missing or shorter than the table.
-int SaveClassTable(const ClassTable& table, const AppSettings& settings);
+int saveClassTable(const ClassTable& table, const AppSettings& settings);
 // Writes the seven parent numbers of one entry into its record; false when it could not.
-bool WriteClassParents(const ClassTable& table, const AppSettings& settings, int ctNumber);
+bool writeClassParents(const ClassTable& table, const AppSettings& settings, int ctNumber);
 
 } // namespace ns

@@ -73,7 +73,7 @@ std::optional<RangeRefusal> lodRangeProblem(const std::array<float, kClassParent
     return std::nullopt;
 }
 
-bool ClampBubbleDeagg(const ClassTable& classes, const AppSettings& settings, const DbuRanges& ranges,
+bool clampBubbleDeagg(const ClassTable& classes, const AppSettings& settings, const DbuRanges& ranges,
                       int classCode, int fileType, bool silent, DbuCounters& counters, Ui& ui) {
     const DistanceRange& bubble = classCode >= 0 ? ranges.classBubble : ranges.typeBubble;
     const DeaggRange& deagg = classCode >= 0 ? ranges.classDeagg : ranges.typeDeagg;
@@ -178,7 +178,7 @@ bool ClampBubbleDeagg(const ClassTable& classes, const AppSettings& settings, co
     return true;
 }
 
-bool ClampLodDistances(const ClassTable& classes, HdrFile& hdr, const DbuRanges& ranges, int classCode,
+bool clampLodDistances(const ClassTable& classes, HdrFile& hdr, const DbuRanges& ranges, int classCode,
                        int fileType, bool silent, DbuCounters& counters, Ui& ui) {
     for (const ClassTableEntry& e : classes.entries) {
         if (!matches(e, classCode, fileType)) continue;
@@ -234,7 +234,7 @@ std::filesystem::path missingParentReportPath(const AppSettings& settings, int l
            ("MissingParent-LOD-" + fileTypeName(lastFileType) + ".txt");
 }
 
-bool CheckMissingParents(ClassTable& classes, const HdrFile& hdr, const AppSettings& settings, bool viewAll,
+bool checkMissingParents(ClassTable& classes, const HdrFile& hdr, const AppSettings& settings, bool viewAll,
                          int lastFileType, bool report, Ui& ui) {
     if (!loadClassTableReporting(classes, settings, ui)) return false;
     std::string text;
@@ -263,7 +263,7 @@ bool CheckMissingParents(ClassTable& classes, const HdrFile& hdr, const AppSetti
     return true;
 }
 
-int TrimNctr(const ClassTable& classes, const AppSettings& settings, Ui& ui) {
+int trimNctr(const ClassTable& classes, const AppSettings& settings, Ui& ui) {
     const std::filesystem::path vcd = settings.gameFile("Falcon4.vcd");
     std::vector<uint8_t> bytes;
     bool any = false;
@@ -368,7 +368,7 @@ std::string withoutLineEnd(std::string s) {
 
 } // namespace
 
-int FindLodUsers(const HdrFile& hdr, const AppSettings& settings, const std::filesystem::path& workFolder,
+int findLodUsers(const HdrFile& hdr, const AppSettings& settings, const std::filesystem::path& workFolder,
                  int lod, bool report, Ui& ui) {
     auto links = classLinksReporting(settings, ui);
     if (!links) return -1;

@@ -54,31 +54,31 @@ std::optional<RangeRefusal> lodRangeProblem(const std::array<float, kClassParent
 // The "By Class" ranges when c >= 0, else "By File Type". All changes of one run are made together or
 // not at all. A missing Falcon4tree.ocd is never created: Falcon4.ocd is clamped alone and that is said.
 // False when a class file is missing or short or the change failed (said so; nothing written).
-bool ClampBubbleDeagg(const ClassTable& classes, const AppSettings& settings, const DbuRanges& ranges,
+bool clampBubbleDeagg(const ClassTable& classes, const AppSettings& settings, const DbuRanges& ranges,
                       int classCode, int fileType, bool silent, DbuCounters& counters, Ui& ui);
 
 // Clamps the LOD switch distances of the parents of the matching classes in memory. Unless silent, the
 // header is saved when any distance changed, and the count is shown. False when the save failed.
-bool ClampLodDistances(const ClassTable& classes, HdrFile& hdr, const DbuRanges& ranges, int classCode,
+bool clampLodDistances(const ClassTable& classes, HdrFile& hdr, const DbuRanges& ranges, int classCode,
                        int fileType, bool silent, DbuCounters& counters, Ui& ui);
 
-// The report of CheckMissingParents: "MissingParent-LOD-<type>.txt" in the objects folder.
+// The report of checkMissingParents: "MissingParent-LOD-<type>.txt" in the objects folder.
 std::filesystem::path missingParentReportPath(const AppSettings& settings, int lastFileType);
 // Reloads the class table, then marks the classes of the browser's filter that have no parent, no LODs
 // or no LOD1 with "!P-", "!L-" or "!L1-" in memory; a Normal parent outside the header counts as "No
 // Parent#". With report, writes the report. False when the class table or the report failed (said so).
-bool CheckMissingParents(ClassTable& classes, const HdrFile& hdr, const AppSettings& settings, bool viewAll,
+bool checkMissingParents(ClassTable& classes, const HdrFile& hdr, const AppSettings& settings, bool viewAll,
                          int lastFileType, bool report, Ui& ui);
 
 // Removes the blanks of the NCTR texts of the vehicle classes in Falcon4.vcd: leading ones go, the others
 // become zero bytes. Returns the number of texts changed, or -1 when Falcon4.vcd is missing, shorter than
 // a vehicle's record or could not be written (said so; nothing written).
-int TrimNctr(const ClassTable& classes, const AppSettings& settings, Ui& ui);
+int trimNctr(const ClassTable& classes, const AppSettings& settings, Ui& ui);
 
 // How many class records of Falcon4.ct on disk use LOD L through their parents (report: classes,
 // silent: slots), with "LODUsedBy.txt" in workFolder in report mode. -1 when Falcon4.ct or a class data
 // file could not be read or the report not written (said so).
-int FindLodUsers(const HdrFile& hdr, const AppSettings& settings, const std::filesystem::path& workFolder,
+int findLodUsers(const HdrFile& hdr, const AppSettings& settings, const std::filesystem::path& workFolder,
                  int lod, bool report, Ui& ui);
 // The parent used-by search in report mode ("ParentUsedBy.txt" in workFolder, and its message); the
 // count of slots that name the parent, or -1 as above.

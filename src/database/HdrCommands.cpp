@@ -1,4 +1,5 @@
 #include "database/HdrCommands.h"
+#include "database/DialogTexts.h"
 
 #include "database/WriteGates.h"
 #include "platform/FileSystem.h"
@@ -69,10 +70,9 @@ int64_t largestLodNodeCount(const HdrFile& hdr, const std::filesystem::path& lod
     BinaryFile f(lodFile, BinaryFile::Mode::Read);
     if (!f.isOpen()) return -1;
     int32_t largest = 0;
-    uint32_t count = std::min(hdr.lodCount, kMaxLods);
-    for (uint32_t i = 0; i < count; ++i) {
-        if (hdr.lods[i].byteSize == 0) continue;
-        f.seek(hdr.lods[i].fileOffset);
+    for (const LodRecord& rec : hdr.heldLods()) {
+        if (rec.byteSize == 0) continue;
+        f.seek(rec.fileOffset);
         int32_t nodes = f.i32();
         if (nodes > largest) largest = nodes;
     }
@@ -93,7 +93,7 @@ bool setMaxNodes(HdrFile& hdr, const std::filesystem::path& lodFile, Ui& ui) {
                "HDR Max Nodes", Icon::Information, Buttons::YesNo);
     uint32_t before = hdr.maxNodes;
     if (a == Answer::Yes) {
-        int n = ui.getNumber({NumberMode::MaxNodes, std::to_string(hdr.maxNodes)});
+        int n = ui.getNumber(numberRequest(NumberMode::MaxNodes, std::to_string(hdr.maxNodes)));
         if (n == kNumberCancelled) return false;
         if (n > 0 && static_cast<uint32_t>(n) > hdr.maxNodes) hdr.maxNodes = static_cast<uint32_t>(n);
     }

@@ -186,7 +186,7 @@ HdrStatus HdrFile::loadFile(const std::filesystem::path& file, bool* opened) {
     return load(bytes);
 }
 
-std::vector<uint8_t> HdrFile::save() {
+std::vector<uint8_t> HdrFile::serialize() {
     colorCount = std::min(colorCount, kMaxColors);
     paletteCount = std::min(paletteCount, kMaxPalettes);
     textureCount = std::min(textureCount, kMaxTextures);
@@ -267,8 +267,8 @@ std::vector<uint8_t> HdrFile::save() {
     return w.take();
 }
 
-bool HdrFile::saveFile(const std::filesystem::path& file) {
-    return writeFileAtomic(file, save());
+bool HdrFile::writeFile(const std::filesystem::path& file) {
+    return writeFileAtomic(file, serialize());
 }
 
 bool HdrFile::save(Ui& ui) {
@@ -277,7 +277,7 @@ bool HdrFile::save(Ui& ui) {
         return false;
     }
     Transaction change(databaseJournal(databaseFolder(path)));
-    if (change.replaceFile(path, save()) && change.commit()) return true;
+    if (change.replaceFile(path, serialize()) && change.commit()) return true;
     // The file stayed as it was; the tables follow it, so that the change that could not be saved is
     // not kept in memory either.
     std::vector<uint8_t> onDisk;

@@ -4,9 +4,11 @@
 #include "platform/BinaryIo.h"
 #include "platform/Ui.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,25 @@ struct HdrFile {
     std::filesystem::path path; // the header file chosen at start-up
     bool loaded = false;
 
+    // The entries actually held: each count clamped to its table's capacity. Every walk over a table
+    // goes through these, so a count read from a damaged file never reaches beyond a table.
+    std::span<const ColorEntry> heldColors() const { return held(colors, colorCount); }
+    std::span<const PaletteEntry> heldPalettes() const { return held(palettes, paletteCount); }
+    std::span<PaletteEntry> heldPalettes() { return held(palettes, paletteCount); }
+    std::span<const TextureEntry> heldTextures() const { return held(textures, textureCount); }
+    std::span<TextureEntry> heldTextures() { return held(textures, textureCount); }
+    std::span<const LodRecord> heldLods() const { return held(lods, lodCount); }
+    std::span<LodRecord> heldLods() { return held(lods, lodCount); }
+    std::span<const ParentRecord> heldParents() const { return held(parents, parentCount); }
+    // The LOD references parent p holds (nLOD clamped to ten); none for a parent that is not held.
+    std::span<const LodRef> lodRefsOf(std::size_t p) const {
+        if (p >= heldParents().size()) return {};
+        return std::span<const LodRef>(parentData[p].lods)
+            .first(std::min<std::size_t>(parents[p].nLOD, kMaxLodRefs));
+    }
+    // Whether n is a LOD number of the directory.
+    bool holdsLod(long long n) const { return n >= 0 && static_cast<std::size_t>(n) < heldLods().size(); }
+
     // How the last load ended: its status, and where the file ended when it was shorter than its
     // counts (the tables from there on were read as zeros).
     HdrStatus loadStatus = HdrOk;
@@ -130,17 +151,24 @@ struct HdrFile {
     // Reads the header laid out by its counts; what was read before an overrun is kept.
     HdrStatus load(const std::vector<uint8_t>& bytes);
     HdrStatus loadFile(const std::filesystem::path& file, bool* opened = nullptr);
-    // Clamps counts (stored back), raises maxNodes to its floor and writes -1 references as 0.
-    std::vector<uint8_t> save();
+    // The file's bytes. Clamps counts (stored back), raises maxNodes to its floor and writes -1
+    // references as 0.
+    std::vector<uint8_t> serialize();
     // Writes the whole header beside the file and renames it over it; false when that failed.
-    bool saveFile(const std::filesystem::path& file);
-    // Saves to `path`. When that fails the tables are read back from the file, which stayed as it was,
-    // and the failure is reported. A header that did not load completely is never saved: its missing
-    // tables would be written as zeros.
+    bool writeFile(const std::filesystem::path& file);
+    // The save of every header command: writes to `path`. When that fails the tables are read back from
+    // the file, which stayed as it was, and the failure is reported. A header that did not load
+    // completely is never saved: its missing tables would be written as zeros.
     bool save(Ui& ui);
 
   private:
     template <class Begin> HdrStatus loadTables(ByteReader& r, Begin& begin);
+    template <class T> static std::span<T> held(std::vector<T>& table, uint32_t count) {
+        return std::span<T>(table).first(std::min<std::size_t>(count, table.size()));
+    }
+    template <class T> static std::span<const T> held(const std::vector<T>& table, uint32_t count) {
+        return std::span<const T>(table).first(std::min<std::size_t>(count, table.size()));
+    }
 };
 
 // The text of the overrun report for a load status.

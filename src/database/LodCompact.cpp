@@ -1,11 +1,11 @@
 #include "database/LodStore.h"
 
 #include "database/DatabaseJournal.h"
+#include "database/DialogTexts.h"
 #include "database/LodStoreDetail.h"
 #include "database/WriteGates.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFormat.h"
-#include "shell/Workspace.h"
 
 #include <algorithm>
 #include <vector>
@@ -33,19 +33,15 @@ std::vector<int> parentUseCounts(const ClassTable& classes, uint32_t parentCount
 
 // LODs named by a parent that some class uses; the others with bytes are ghosts.
 std::vector<bool> usedLods(const HdrFile& hdr, const std::vector<int>& parentUses, int& ghostParents) {
-    uint32_t lodCount = std::min(hdr.lodCount, kMaxLods);
-    std::vector<bool> used(lodCount, false);
+    std::vector<bool> used(hdr.heldLods().size(), false);
     ghostParents = 0;
     for (std::size_t p = 0; p < parentUses.size(); ++p) {
         if (parentUses[p] == 0) {
             ++ghostParents;
             continue;
         }
-        uint32_t refs = std::min<uint32_t>(hdr.parents[p].nLOD, kMaxLodRefs);
-        for (uint32_t i = 0; i < refs; ++i) {
-            int lod = hdr.parentData[p].lods[i].lodNumber();
-            if (lod >= 0 && static_cast<uint32_t>(lod) < lodCount) used[static_cast<std::size_t>(lod)] = true;
-        }
+        for (const LodRef& ref : hdr.lodRefsOf(p))
+            if (hdr.holdsLod(ref.lodNumber())) used[static_cast<std::size_t>(ref.lodNumber())] = true;
     }
     return used;
 }
@@ -74,9 +70,9 @@ std::string reportText(const LodCheckReport& r) {
 // Packs the used images in directory order into a new KoreaObj.lod and saves the header with the new
 // directory, in one transaction: both files change or neither does. The directory in memory changes only
 // on success.
-bool compact(Workspace& ws, Ui& ui, const std::vector<bool>& used) {
-    HdrFile& hdr = ws.hdr;
-    auto lodPath = koreaObjLodPath(ws);
+bool compact(ObjectDatabase& db, Ui& ui, const std::vector<bool>& used) {
+    HdrFile& hdr = db.hdr;
+    auto lodPath = koreaObjLodPath(db.settings);
     std::vector<LodRecord> oldLods(hdr.lods.begin(), hdr.lods.begin() + used.size());
     auto fail = [&](const std::string& what) {
         std::copy(oldLods.begin(), oldLods.end(), hdr.lods.begin());
@@ -87,7 +83,7 @@ bool compact(Workspace& ws, Ui& ui, const std::vector<bool>& used) {
     Transaction change(databaseJournal(databaseFolder(hdr.path)));
     std::string problem;
     bool packed = change.replaceFile(lodPath, [&](OutFile& out) {
-        auto bar = ui.progress(0);
+        auto bar = ui.progress(progressCaption(ProgressKind::RebuildLod));
         if (bar) bar->setRange(0, static_cast<int>(used.size()));
         BinaryFile in(lodPath, BinaryFile::Mode::Read);
         if (!in.isOpen()) {
@@ -131,7 +127,7 @@ bool compact(Workspace& ws, Ui& ui, const std::vector<bool>& used) {
         reportChangeFailed(ui, change.error(), hdr.path, kTitle);
         return false;
     }
-    if (change.replaceFile(hdr.path, hdr.save()) && change.commit()) return true;
+    if (change.replaceFile(hdr.path, hdr.serialize()) && change.commit()) return true;
     std::copy(oldLods.begin(), oldLods.end(), hdr.lods.begin());
     reportChangeFailed(ui, change.error(), hdr.path, kTitle);
     return false;
@@ -139,16 +135,16 @@ bool compact(Workspace& ws, Ui& ui, const std::vector<bool>& used) {
 
 } // namespace
 
-bool checkKoreaObjLod(Workspace& ws, Ui& ui, LodCheckMode mode, LodCheckReport* out) {
-    HdrFile& hdr = ws.hdr;
+bool checkKoreaObjLod(ObjectDatabase& db, Ui& ui, LodCheckMode mode, LodCheckReport* out) {
+    HdrFile& hdr = db.hdr;
     const bool compacting = mode == LodCheckMode::Compact;
     if (compacting && refuseWrite(hdr, ui, kTitle)) return false;
     LodCheckReport report;
     std::vector<int> uses;
     {
-        auto bar = ui.progress(4);
+        auto bar = ui.progress(progressCaption(ProgressKind::OrphanedParents));
         ClassTable classes;
-        std::string why = classTableRefusal(ws.settings, classes, compacting);
+        std::string why = classTableRefusal(db.settings, classes, compacting);
         if (!why.empty()) {
             bar.reset();
             ui.message(why, kTitle, Icon::Error);
@@ -156,7 +152,7 @@ bool checkKoreaObjLod(Workspace& ws, Ui& ui, LodCheckMode mode, LodCheckReport* 
         }
         uses = parentUseCounts(classes, std::min(hdr.parentCount, kMaxParents), bar.get());
     }
-    auto lodPath = koreaObjLodPath(ws);
+    auto lodPath = koreaObjLodPath(db.settings);
     int64_t fileSize = fileSizeOf(lodPath);
     if (fileSize < 0) return lodOpenFailed(ui, lodPath);
     std::vector<bool> used = usedLods(hdr, uses, report.ghostParents);
@@ -196,7 +192,7 @@ bool checkKoreaObjLod(Workspace& ws, Ui& ui, LodCheckMode mode, LodCheckReport* 
     if (ui.ask(lodCompactionQuestion(report.ghostNumbers, report.fileSize - report.usedBytes), kTitle,
                Icon::Question, Buttons::YesNo) != Answer::Yes)
         return false;
-    if (!compact(ws, ui, used)) return false;
+    if (!compact(db, ui, used)) return false;
     ui.message("KoreaObj.lod compaction completed.", kTitle, Icon::Information);
     return true;
 }

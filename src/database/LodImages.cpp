@@ -6,9 +6,7 @@
 #include "lodmodel/LodFormat.h"
 #include "lodmodel/LodParser.h"
 #include "platform/FileSystem.h"
-#include "platform/FolderMemory.h"
 #include "platform/TextFormat.h"
-#include "shell/Workspace.h"
 
 #include <algorithm>
 #include <vector>
@@ -48,11 +46,13 @@ void CopyProgress::copied(uint64_t bytes) {
     }
 }
 
-bool writeExternalLod(const Workspace& ws, Ui& ui, const std::string& path,
+} // namespace lodstore
+
+bool writeExternalLod(const AppSettings& settings, Ui& ui, const std::string& path,
                       const std::vector<uint8_t>& image) {
     std::error_code ec;
     for (const char* name : {"KoreaObj.lod", "KoreaObj.hdr", "KoreaObj.tex"}) {
-        auto game = ws.settings.gameFile(name);
+        auto game = settings.gameFile(name);
         if (std::filesystem::exists(game, ec) && std::filesystem::equivalent(game, path, ec)) {
             ui.message(std::string(name) +
                            " is a file of the object database; a single model cannot be saved "
@@ -68,12 +68,14 @@ bool writeExternalLod(const Workspace& ws, Ui& ui, const std::string& path,
     return true;
 }
 
-bool writeWorkingFile(const Workspace& ws, Ui& ui, const std::vector<uint8_t>& image) {
-    if (writeFileAtomic(ws.settings.tempLodPath, image)) return true;
-    ui.message("The working file " + ws.settings.tempLodPath + " could not be written.", "File Error",
+bool writeWorkingFile(const AppSettings& settings, Ui& ui, const std::vector<uint8_t>& image) {
+    if (writeFileAtomic(settings.tempLodPath, image)) return true;
+    ui.message("The working file " + settings.tempLodPath + " could not be written.", "File Error",
                Icon::Error);
     return false;
 }
+
+namespace lodstore {
 
 bool lodOpenFailed(Ui& ui, const std::filesystem::path& path) {
     ui.message("KoreaObj.lod could not be opened (" + path.string() + ").", "File Error", Icon::Error);
@@ -82,18 +84,18 @@ bool lodOpenFailed(Ui& ui, const std::filesystem::path& path) {
 
 } // namespace lodstore
 
-std::filesystem::path koreaObjLodPath(const Workspace& ws) {
-    return ws.settings.gameFile("KoreaObj.lod");
+std::filesystem::path koreaObjLodPath(const AppSettings& settings) {
+    return settings.gameFile("KoreaObj.lod");
 }
 
-bool readLodImage(const Workspace& ws, int n, Ui& ui, std::vector<uint8_t>& image) {
-    if (n < 0 || static_cast<uint32_t>(n) >= std::min(ws.hdr.lodCount, kMaxLods)) {
-        ui.message(formatText("LOD# %d is not in the LOD directory (%u entries).", n, ws.hdr.lodCount),
+bool readLodImage(const ObjectDatabase& db, int n, Ui& ui, std::vector<uint8_t>& image) {
+    if (!db.hdr.holdsLod(n)) {
+        ui.message(formatText("LOD# %d is not in the LOD directory (%u entries).", n, db.hdr.lodCount),
                    "Error", Icon::Error);
         return false;
     }
-    const LodRecord& rec = ws.hdr.lods[static_cast<std::size_t>(n)];
-    auto path = koreaObjLodPath(ws);
+    const LodRecord& rec = db.hdr.lods[static_cast<std::size_t>(n)];
+    auto path = koreaObjLodPath(db.settings);
     BinaryFile f(path, BinaryFile::Mode::Read);
     if (!f.isOpen()) return lodOpenFailed(ui, path);
     uint64_t size = f.size();
@@ -116,25 +118,24 @@ bool readLodImage(const Workspace& ws, int n, Ui& ui, std::vector<uint8_t>& imag
     return true;
 }
 
-bool fetchToWorkingFile(Workspace& ws, Ui& ui) {
+bool fetchToWorkingFile(const ObjectDatabase& db, LodSource& source, Ui& ui) {
     std::vector<uint8_t> image;
-    LodModel& model = ws.model;
-    if (model.currentLod >= 0) {
-        if (!readLodImage(ws, model.currentLod, ui, image)) return false;
+    if (source.inKoreaObj()) {
+        if (!readLodImage(db, source.currentLod, ui, image)) return false;
     } else {
         // An external file holds one image and nothing else, so all of it is copied.
-        if (!readWholeFile(model.externalPath, image)) {
-            ui.message("The file " + model.externalPath + " could not be read.", "File Error", Icon::Error);
+        if (!readWholeFile(source.externalPath, image)) {
+            ui.message("The file " + source.externalPath + " could not be read.", "File Error", Icon::Error);
             return false;
         }
     }
-    model.lodSize = static_cast<uint32_t>(image.size());
-    return lodstore::writeWorkingFile(ws, ui, image);
+    source.lodSize = static_cast<uint32_t>(image.size());
+    return writeWorkingFile(db.settings, ui, image);
 }
 
-bool extractLod(const Workspace& ws, int n, const std::filesystem::path& out, Ui& ui) {
+bool extractLod(const ObjectDatabase& db, int n, const std::filesystem::path& out, Ui& ui) {
     std::vector<uint8_t> image;
-    if (!readLodImage(ws, n, ui, image)) return false;
+    if (!readLodImage(db, n, ui, image)) return false;
     // An emptied directory slot has no image; a file of 0 bytes is no LOD file.
     if (image.empty()) {
         ui.message(
@@ -142,7 +143,7 @@ bool extractLod(const Workspace& ws, int n, const std::filesystem::path& out, Ui
             "Error", Icon::Error);
         return false;
     }
-    return lodstore::writeExternalLod(ws, ui, out.string(), image);
+    return writeExternalLod(db.settings, ui, out.string(), image);
 }
 
 int64_t rootCheck(const std::vector<uint8_t>& image) {
@@ -159,14 +160,12 @@ namespace {
 // Where an appended image of size bytes goes: behind the last directory entry, unless that would
 // overwrite another entry's bytes (a directory out of file order), then behind everything.
 uint64_t appendPosition(const HdrFile& hdr, uint64_t size, uint64_t fileSize) {
-    uint32_t count = std::min(hdr.lodCount, kMaxLods);
-    if (count == 0) return fileSize;
-    const LodRecord& last = hdr.lods[count - 1];
-    uint64_t at = endOf(last.fileOffset, last.byteSize);
+    const auto lods = hdr.heldLods();
+    if (lods.empty()) return fileSize;
+    uint64_t at = endOf(lods.back().fileOffset, lods.back().byteSize);
     uint64_t furthest = 0;
     bool overlaps = false;
-    for (uint32_t i = 0; i < count; ++i) {
-        const LodRecord& rec = hdr.lods[i];
+    for (const LodRecord& rec : lods) {
         if (rec.byteSize == 0) continue;
         furthest = std::max(furthest, endOf(rec.fileOffset, rec.byteSize));
         if (rec.fileOffset < at + size && endOf(rec.fileOffset, rec.byteSize) > at) overlaps = true;
@@ -174,9 +173,12 @@ uint64_t appendPosition(const HdrFile& hdr, uint64_t size, uint64_t fileSize) {
     return overlaps ? std::max(furthest, at) : at;
 }
 
-AppendResult appendImage(Workspace& ws, Ui& ui, AppendMode mode, const std::filesystem::path& file) {
+} // namespace
+
+AppendResult appendLodFile(ObjectDatabase& db, const std::filesystem::path& file, AppendMode mode, Ui& ui) {
     AppendResult result;
     result.path = file.string();
+    if (mode != AppendMode::CheckOnly && refuseWrite(db.hdr, ui, "Append LOD")) return result;
     std::vector<uint8_t> image;
     if (!readWholeFile(file, image)) {
         ui.message("The file " + file.string() + " could not be read.", "File Error", Icon::Error);
@@ -189,7 +191,7 @@ AppendResult appendImage(Workspace& ws, Ui& ui, AppendMode mode, const std::file
         return result;
     }
     // A good Root says little about the nodes behind it: the whole image must parse as a load would.
-    HdrFile& hdr = ws.hdr;
+    HdrFile& hdr = db.hdr;
     ParseLimits limits;
     limits.maxNodes = static_cast<int>(std::min<int64_t>(
         std::max<int64_t>(result.nodeCount, std::min<uint32_t>(hdr.maxNodes, INT32_MAX)), INT32_MAX));
@@ -209,12 +211,13 @@ AppendResult appendImage(Workspace& ws, Ui& ui, AppendMode mode, const std::file
         result.ok = true;
         return result;
     }
+
     if (hdr.lodCount >= kMaxLods) {
         ui.message(formatText("The LOD directory is full (%u entries); no LOD can be appended.", kMaxLods),
                    "Append LOD", Icon::Warning);
         return result;
     }
-    auto lodPath = koreaObjLodPath(ws);
+    auto lodPath = koreaObjLodPath(db.settings);
     const int64_t fileSize = fileSizeOf(lodPath);
     if (fileSize < 0) {
         lodOpenFailed(ui, lodPath);
@@ -243,7 +246,7 @@ AppendResult appendImage(Workspace& ws, Ui& ui, AppendMode mode, const std::file
     if (result.nodeCount > int64_t(hdr.maxNodes))
         hdr.maxNodes = static_cast<uint32_t>(result.nodeCount + 200);
     const bool interactive = mode == AppendMode::Interactive;
-    if ((interactive && !change.replaceFile(hdr.path, hdr.save())) || !change.commit()) {
+    if ((interactive && !change.replaceFile(hdr.path, hdr.serialize())) || !change.commit()) {
         hdr.lodCount -= 1;
         hdr.maxNodes = oldMaxNodes;
         reportChangeFailed(ui, change.error(), hdr.path, interactive ? "Error" : "Append LOD");
@@ -258,31 +261,24 @@ AppendResult appendImage(Workspace& ws, Ui& ui, AppendMode mode, const std::file
     return result;
 }
 
-} // namespace
-
-AppendResult appendLod(Workspace& ws, Ui& ui, AppendMode mode, const std::string& installName) {
-    if (mode != AppendMode::CheckOnly && refuseWrite(ws.hdr, ui, "Append LOD")) return {};
+AppendResult appendLod(ObjectDatabase& db, Ui& ui, AppendMode mode, const std::string& installName) {
+    if (mode != AppendMode::CheckOnly && refuseWrite(db.hdr, ui, "Append LOD")) return {};
     std::filesystem::path file;
     if (mode == AppendMode::Install) {
-        auto folder = ws.store.read("Paths", "F4P Files");
+        auto folder = db.store.read("Paths", "F4P Files");
         file = std::filesystem::path(folder ? *folder : std::string()) / installName;
     } else {
-        FileRequest request;
-        request.title = "Open LOD Import File";
-        request.presetName = "*.lod";
-        request.filters = {{"LOD File", "*.lod"}};
-        request.mustExist = true;
-        FileChoice choice = chooseFileReporting(ui, ws.store, "Objects", request, ws.settings.startFolder);
-        if (!choice.ok) return {};
-        file = choice.path();
+        auto chosen = chooseLodFile(db, ui, "Open LOD Import File");
+        if (!chosen) return {};
+        file = *chosen;
     }
-    return appendImage(ws, ui, mode, file);
+    return appendLodFile(db, file, mode, ui);
 }
 
-bool deleteAppendedLod(Workspace& ws, Ui& ui) {
-    if (refuseWrite(ws.hdr, ui, "Delete Appended LOD")) return false;
+bool deleteAppendedLod(HdrFile& hdr, Ui& ui) {
+    if (refuseWrite(hdr, ui, "Delete Appended LOD")) return false;
     // A header without LOD entries cannot be loaded again, so the last one stays.
-    if (ws.hdr.lodCount <= 1) {
+    if (hdr.lodCount <= 1) {
         ui.message("The LOD directory has only one entry left; it cannot be deleted.", "Delete Appended LOD",
                    Icon::Warning);
         return false;
@@ -292,10 +288,10 @@ bool deleteAppendedLod(Workspace& ws, Ui& ui) {
             "continue?",
             "Delete Appended LOD", Icon::Question, Buttons::YesNo) != Answer::Yes)
         return false;
-    const uint32_t oldCount = ws.hdr.lodCount;
-    ws.hdr.lodCount -= 1;
-    if (!ws.hdr.save(ui)) {
-        ws.hdr.lodCount = oldCount;
+    const uint32_t oldCount = hdr.lodCount;
+    hdr.lodCount -= 1;
+    if (!hdr.save(ui)) {
+        hdr.lodCount = oldCount;
         return false;
     }
     ui.message("The last LOD was deleted.", "LOD Deleted", Icon::Information);

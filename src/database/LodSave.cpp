@@ -1,13 +1,12 @@
 #include "database/LodStore.h"
 
 #include "database/DatabaseJournal.h"
+#include "database/DialogTexts.h"
 #include "database/LodStoreDetail.h"
 #include "database/WriteGates.h"
 #include "lodmodel/LodWriter.h"
 #include "platform/FileSystem.h"
-#include "platform/FolderMemory.h"
 #include "platform/TextFormat.h"
-#include "shell/Workspace.h"
 
 #include <algorithm>
 
@@ -17,11 +16,6 @@ using lodstore::endOf;
 using lodstore::lodOpenFailed;
 
 namespace {
-
-// Generates pointers and writes Temp.lod; image receives the bytes.
-bool writeWorkingImage(Workspace& ws, Ui& ui, std::vector<uint8_t>& image) {
-    return saveImage(ws.model, ui, image) && lodstore::writeWorkingFile(ws, ui, image);
-}
 
 // How the image of LOD n goes back into KoreaObj.lod.
 enum class Placement { InPlace, MoveFollowing, AtEnd };
@@ -46,7 +40,7 @@ bool overlapsOthers(const HdrFile& hdr, uint32_t count, uint32_t n, uint64_t fro
 // would be overwritten); otherwise it goes to the end of the file. LODs whose entries point beyond the
 // end of the file have no bytes to move.
 Plan planSave(const HdrFile& hdr, uint32_t n, uint64_t size, uint64_t fileSize) {
-    uint32_t count = std::min(hdr.lodCount, kMaxLods);
+    const auto count = static_cast<uint32_t>(hdr.heldLods().size());
     const LodRecord& rec = hdr.lods[n];
     Plan plan;
     if (size <= rec.byteSize) return plan;
@@ -78,28 +72,30 @@ Plan planSave(const HdrFile& hdr, uint32_t n, uint64_t size, uint64_t fileSize) 
 // The transaction of a save into KoreaObj.lod: the image and the header with the new directory change
 // together, or neither does.
 struct LodChange {
-    explicit LodChange(Workspace& ws)
-        : ws(ws), lodPath(koreaObjLodPath(ws)), tx(databaseJournal(databaseFolder(ws.hdr.path))) {}
-    Workspace& ws;
+    explicit LodChange(ObjectDatabase& db)
+        : db(db), lodPath(koreaObjLodPath(db.settings)), tx(databaseJournal(databaseFolder(db.hdr.path))) {}
+    ObjectDatabase& db;
     std::filesystem::path lodPath;
     Transaction tx;
 
     // Saves the header with the directory in memory and commits; false after saying why.
-    bool commit(Ui& ui) { return (tx.replaceFile(ws.hdr.path, ws.hdr.save()) && tx.commit()) || failed(ui); }
+    bool commit(Ui& ui) {
+        return (tx.replaceFile(db.hdr.path, db.hdr.serialize()) && tx.commit()) || failed(ui);
+    }
     // Says why the change could not be made; returns false.
     bool failed(Ui& ui) {
         if (tx.error().stage == Transaction::Stage::Open) return lodOpenFailed(ui, lodPath);
-        reportChangeFailed(ui, tx.error(), ws.hdr.path, "Error");
+        reportChangeFailed(ui, tx.error(), db.hdr.path, "Error");
         return false;
     }
 };
 
 // Moves the LODs behind n so that they follow the longer image, writes the image and saves the header,
 // all in one transaction whose journal keeps the bytes it overwrites.
-bool moveFollowing(Workspace& ws, Ui& ui, uint32_t n, const std::vector<uint8_t>& image, const Plan& plan,
-                   uint64_t fileSize) {
-    HdrFile& hdr = ws.hdr;
-    auto bar = ui.progress(0);
+bool moveFollowing(ObjectDatabase& db, Ui& ui, uint32_t n, const std::vector<uint8_t>& image,
+                   const Plan& plan, uint64_t fileSize) {
+    HdrFile& hdr = db.hdr;
+    auto bar = ui.progress(progressCaption(ProgressKind::RebuildLod));
     if (bar) bar->setRange(0, 100);
     lodstore::CopyProgress progress(bar.get(), plan.spanEnd - plan.moveFrom);
     const uint64_t tail = fileSize - plan.moveFrom;
@@ -108,7 +104,7 @@ bool moveFollowing(Workspace& ws, Ui& ui, uint32_t n, const std::vector<uint8_t>
     const uint32_t at = hdr.lods[n].fileOffset;
     const int64_t shift = int64_t(at) + int64_t(image.size()) - int64_t(plan.moveFrom);
 
-    LodChange change(ws);
+    LodChange change(db);
     // Saving the bytes that will be overwritten is the copy out; the move is the copy back.
     bool writing = false;
     change.tx.onProgress([&](Transaction::Phase phase, uint64_t bytes) {
@@ -131,9 +127,10 @@ bool moveFollowing(Workspace& ws, Ui& ui, uint32_t n, const std::vector<uint8_t>
 }
 
 // Writes the image as LOD n of KoreaObj.lod and saves the header.
-bool saveIntoKoreaObj(Workspace& ws, Ui& ui, int n, const std::vector<uint8_t>& image) {
-    HdrFile& hdr = ws.hdr;
-    if (n < 0 || static_cast<uint32_t>(n) >= std::min(hdr.lodCount, kMaxLods)) {
+bool saveIntoKoreaObj(ObjectDatabase& db, Ui& ui, int n, const std::vector<uint8_t>& image,
+                      LongerImage longer) {
+    HdrFile& hdr = db.hdr;
+    if (!hdr.holdsLod(n)) {
         ui.message(
             formatText(
                 "LOD# %d is no longer in the LOD directory.\nUse \"Save Model As\" to keep the changes "
@@ -143,11 +140,11 @@ bool saveIntoKoreaObj(Workspace& ws, Ui& ui, int n, const std::vector<uint8_t>& 
         return false;
     }
     LodRecord& rec = hdr.lods[std::size_t(n)];
-    if (image.size() > rec.byteSize && !ws.model.replaceMode &&
+    if (image.size() > rec.byteSize && longer == LongerImage::Ask &&
         ui.ask("The length of the replacement LOD is greater than the original.\nDo you wish to continue?",
                "LOD Lengths Different", Icon::Question, Buttons::YesNo) != Answer::Yes)
         return false;
-    auto lodPath = koreaObjLodPath(ws);
+    auto lodPath = koreaObjLodPath(db.settings);
     const int64_t size = fileSizeOf(lodPath);
     if (size < 0) return lodOpenFailed(ui, lodPath);
     const uint64_t fileSize = uint64_t(size);
@@ -160,20 +157,19 @@ bool saveIntoKoreaObj(Workspace& ws, Ui& ui, int n, const std::vector<uint8_t>& 
             ui.message("KoreaObj.lod would grow beyond 4 GB; the LOD was not saved.", "Error", Icon::Error);
             return false;
         }
-        return moveFollowing(ws, ui, static_cast<uint32_t>(n), image, plan, fileSize);
+        return moveFollowing(db, ui, static_cast<uint32_t>(n), image, plan, fileSize);
     }
     uint64_t at = rec.fileOffset;
     if (plan.placement == Placement::AtEnd) {
         at = fileSize;
-        for (uint32_t k = 0; k < std::min(hdr.lodCount, kMaxLods); ++k)
-            if (hdr.lods[k].byteSize != 0)
-                at = std::max(at, endOf(hdr.lods[k].fileOffset, hdr.lods[k].byteSize));
+        for (const LodRecord& other : hdr.heldLods())
+            if (other.byteSize != 0) at = std::max(at, endOf(other.fileOffset, other.byteSize));
         if (at + image.size() > UINT32_MAX) {
             ui.message("KoreaObj.lod would grow beyond 4 GB; the LOD was not saved.", "Error", Icon::Error);
             return false;
         }
     }
-    LodChange change(ws);
+    LodChange change(db);
     if (!change.tx.overwrite(lodPath, at, image)) return change.failed(ui);
     rec.fileOffset = static_cast<uint32_t>(at);
     rec.byteSize = static_cast<uint32_t>(image.size());
@@ -199,125 +195,10 @@ bool saveIntoKoreaObj(Workspace& ws, Ui& ui, int n, const std::vector<uint8_t>& 
 
 } // namespace
 
-bool saveModel(Workspace& ws, Ui& ui) {
-    LodModel& model = ws.model;
-    if (model.currentLod < 0 && model.externalPath.empty()) {
-        ui.message("The model has no file of its own yet.\nUse \"Save Model As\" to choose one.", "Error",
-                   Icon::Warning);
-        return false;
-    }
-    if (model.currentLod >= 0 && refuseWrite(ws.hdr, ui, "Save Model")) return false;
-    std::vector<uint8_t> image;
-    if (!writeWorkingImage(ws, ui, image)) return false;
-    if (model.currentLod < 0) {
-        if (!lodstore::writeExternalLod(ws, ui, model.externalPath, image)) return false;
-    } else if (!saveIntoKoreaObj(ws, ui, model.currentLod, image)) {
-        return false;
-    }
-    model.lodSize = static_cast<uint32_t>(image.size());
-    model.changed = false;
-    return true;
-}
-
-bool saveModelAs(Workspace& ws, Ui& ui, bool fromImporter) {
-    FileRequest request;
-    request.mode = FileRequest::Mode::Save;
-    request.title = fromImporter ? "Save Converted File AS" : "Save Model AS";
-    request.filters = {{"LOD File", "*.lod"}};
-    request.mustExist = false;
-    FileChoice choice = chooseFileReporting(ui, ws.store, "Objects", request, ws.settings.startFolder, true);
-    if (!choice.ok) return false;
-    std::string path = choice.path();
-    if (!lodstore::hasExtension(path)) path += ".lod";
-    std::vector<uint8_t> image;
-    if (!writeWorkingImage(ws, ui, image)) return false;
-    if (!lodstore::writeExternalLod(ws, ui, path, image)) return false;
-    LodModel& model = ws.model;
-    model.externalPath = path;
-    model.currentLod = -1;
-    model.currentParent = -1;
-    model.lodSize = static_cast<uint32_t>(image.size());
-    model.changed = false;
-    return true;
-}
-
-bool replaceModel(Workspace& ws, Ui& ui, const std::string& file) {
-    LodModel& model = ws.model;
-    int n = model.currentLod;
-    if (n < 0) {
-        ui.message("Load a LOD from KoreaObj.lod before replacing it.", "Replace Model", Icon::Warning);
-        return false;
-    }
-    if (refuseWrite(ws.hdr, ui, "Replace Model")) return false;
-    lodstore::LoadRollback rollback(ws);
-    model.replaceMode = true;
-    std::string path = file;
-    int64_t size = 0;
-    if (path.empty()) {
-        if (!lodstore::chooseLodFile(ws, ui, path, size)) {
-            model.replaceMode = false;
-            return false;
-        }
-    } else if (!lodstore::lodFileSize(ui, path, size)) {
-        model.replaceMode = false;
-        return false;
-    }
-    std::string question =
-        uint64_t(size) <= model.lodSize
-            ? "The length of the replacement LOD is less than or equal to the original.\n"
-              "This LOD will replace the original without changing the length of KoreaObj.lod .\n"
-              "Do you wish to continue?"
-            : "The length of the replacement LOD is greater than the original.\n"
-              "The KoreaObj.lod may not be F4P compatible.\n"
-              "Do you wish to continue?";
-    if (ui.ask(question, "LOD Lengths Different", Icon::Question, Buttons::YesNo) != Answer::Yes) {
-        model.replaceMode = false;
-        return false;
-    }
-    model.lodSize = static_cast<uint32_t>(std::min<int64_t>(size, UINT32_MAX));
-    model.externalPath = path;
-    model.currentLod = -1;
-    model.currentParent = -1;
-    bool ok = lodstore::fetchAndParse(ws, ui);
-    if (ok) {
-        rollback.keep();
-        model.currentLod = n;
-        ok = saveModel(ws, ui);
-        model.currentLod = -1;
-        model.externalPath = path;
-    }
-    model.replaceMode = false;
-    return ok;
-}
-
-bool updateWorkingFile(Workspace& ws, Ui& ui) {
-    std::vector<uint8_t> image;
-    return writeWorkingImage(ws, ui, image);
-}
-
-bool savePrompt(Workspace& ws, Ui& ui, PendingObjective* objective) {
-    if (ws.model.changed) {
-        Answer a = ui.ask("Changes have been made to the current LOD.\n  Do you want to save the changes?",
-                          "Save LOD?", Icon::Question, Buttons::YesNoCancel);
-        if (a == Answer::Cancel) return false;
-        if (a == Answer::Yes) {
-            if (!saveModel(ws, ui)) return false;
-        } else {
-            ws.model.changed = false;
-        }
-    }
-    if (objective && objective->changed) {
-        Answer a =
-            ui.ask("Changes have been made to the current Objective.\n  Do you want to save the changes?",
-                   "Save LOD?", Icon::Question, Buttons::YesNoCancel);
-        if (a == Answer::Cancel) return false;
-        if (a == Answer::Yes) {
-            if (objective->save && !objective->save()) return false;
-        } else if (objective->discard) {
-            objective->discard();
-        }
-    }
-    return true;
+bool writeLodImage(ObjectDatabase& db, const LodSource& target, const std::vector<uint8_t>& image,
+                   LongerImage longer, Ui& ui) {
+    if (!target.inKoreaObj()) return writeExternalLod(db.settings, ui, target.externalPath, image);
+    return saveIntoKoreaObj(db, ui, target.currentLod, image, longer);
 }
 
 } // namespace ns

@@ -1,48 +1,41 @@
 #pragma once
 // Moving LOD images between KoreaObj.lod, the working file Temp.lod and external LOD files. A LOD is
 // never edited inside KoreaObj.lod: it is copied to Temp.lod, parsed, and written back through it.
+#include "database/ObjectDatabase.h"
 #include "platform/Ui.h"
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace ns {
 
-struct Workspace;
+// Where a LOD image comes from and goes back to: a LOD of KoreaObj.lod, or an external file of its own.
+struct LodSource {
+    int currentLod = -1;      // LOD number in KoreaObj.lod, -1 for an external file
+    std::string externalPath; // the external file (when currentLod is -1)
+    uint32_t lodSize = 0;     // bytes of the image last fetched or written
 
-constexpr int kMarkedDofNumbers = 32;    // DOF numbers 0..31 are marked on load
-constexpr int kMarkedSwitchNumbers = 26; // switch numbers 0..25
-
-// The DOF and switch numbering the editing window starts with after a load.
-struct LodNumbering {
-    int dofCount = 0;
-    int switchCount = 0;
-    std::array<bool, kMarkedDofNumbers> dofMarks{}, dofVisible{};
-    std::array<bool, kMarkedSwitchNumbers> switchMarks{}, switchVisible{};
-};
-
-// What the LOD store remembers beside the model itself.
-struct LodStoreState {
-    int lastLoaded = -1;     // the LOD last loaded by number
-    std::string parentClass; // name of the first class using the model's parent, or "N/A"
-    LodNumbering numbering;
+    static LodSource lod(int n) { return {n, {}, 0}; }
+    static LodSource file(const std::string& path, uint32_t size = 0) { return {-1, path, size}; }
+    bool inKoreaObj() const { return currentLod >= 0; }
+    // A model built in memory that has no file yet.
+    bool none() const { return currentLod < 0 && externalPath.empty(); }
 };
 
 // ---- Raw images (no parsing) ----
 
 // KoreaObj.lod of the objects folder.
-std::filesystem::path koreaObjLodPath(const Workspace& ws);
+std::filesystem::path koreaObjLodPath(const AppSettings& settings);
 // The bytes of LOD n from KoreaObj.lod. Shows a message and returns false when the number is outside the
 // directory, the file cannot be read, or the entry points beyond the end of the file.
-bool readLodImage(const Workspace& ws, int n, Ui& ui, std::vector<uint8_t>& image);
-// Copies the model's source image (LOD currentLod, or externalPath) into Temp.lod and sets lodSize.
-bool fetchToWorkingFile(Workspace& ws, Ui& ui);
+bool readLodImage(const ObjectDatabase& db, int n, Ui& ui, std::vector<uint8_t>& image);
+// Copies the source image (LOD currentLod, or externalPath) into Temp.lod and sets its lodSize.
+bool fetchToWorkingFile(const ObjectDatabase& db, LodSource& source, Ui& ui);
 // Writes LOD n into a file of its own.
-bool extractLod(const Workspace& ws, int n, const std::filesystem::path& out, Ui& ui);
+bool extractLod(const ObjectDatabase& db, int n, const std::filesystem::path& out, Ui& ui);
 
 // The node count of an image when its first node after the tag table is a Root, else -1.
 int64_t rootCheck(const std::vector<uint8_t>& image);
@@ -54,11 +47,14 @@ struct AppendResult {
     int64_t nodeCount = 0;
     std::string path; // the file appended
 };
-// Adds a raw LOD image at the end of KoreaObj.lod with a new directory entry. Install mode takes the
-// file name inside Paths\F4P Files; only interactive mode saves the header itself.
-AppendResult appendLod(Workspace& ws, Ui& ui, AppendMode mode, const std::string& installName = {});
+// Adds the raw LOD image of a file at the end of KoreaObj.lod with a new directory entry; interactive
+// mode asks first. Only interactive mode saves the header itself.
+AppendResult appendLodFile(ObjectDatabase& db, const std::filesystem::path& file, AppendMode mode, Ui& ui);
+// "&Append Model..." and the wizard's and install dialog's forms: asks for the file (install mode takes
+// installName inside Paths\F4P Files), then appendLodFile().
+AppendResult appendLod(ObjectDatabase& db, Ui& ui, AppendMode mode, const std::string& installName = {});
 // Drops the last directory entry after asking; its bytes stay in KoreaObj.lod.
-bool deleteAppendedLod(Workspace& ws, Ui& ui);
+bool deleteAppendedLod(HdrFile& hdr, Ui& ui);
 
 enum class LodCheckMode { Check, Compact };
 struct LodCheckReport {
@@ -79,37 +75,31 @@ struct LodCheckReport {
 // Reports ghost LODs and unused bytes; Compact then asks and packs the used LODs. False when the check
 // could not run, or the compaction was refused, declined or failed (no file is then changed). A
 // report that finds the file shorter than its directory is filled in and the check returns true.
-bool checkKoreaObjLod(Workspace& ws, Ui& ui, LodCheckMode mode, LodCheckReport* report = nullptr);
+bool checkKoreaObjLod(ObjectDatabase& db, Ui& ui, LodCheckMode mode, LodCheckReport* report = nullptr);
 
-// ---- Through the model (parse and write) ----
+// ---- Writing images back ----
 
-// Loads LOD n into the model with its parent, view extent and numbering. currentParent is the parent
-// record selected in the browser, or -1.
-bool loadLodByNumber(Workspace& ws, int n, int currentParent, Ui& ui);
-// "&Open Model File...": choose an external LOD file, then fetch and parse it.
-bool openModelFile(Workspace& ws, Ui& ui);
-// Fetches and parses the external file the model belongs to (externalPath, lodSize).
-bool loadExternalModel(Workspace& ws, Ui& ui);
-// "&New Model": the three numbers of the "Initialize New Model" dialog.
-bool newModel(Workspace& ws, Ui& ui, int vectors, int normals, int textures);
-// "Sa&ve Model...": writes the model back to its source.
-bool saveModel(Workspace& ws, Ui& ui);
-// "Save Model &As..." (or the importers' form); the model then belongs to the new file.
-bool saveModelAs(Workspace& ws, Ui& ui, bool fromImporter = false);
-// "&Replace Model...": puts an external file's LOD in place of the loaded LOD of KoreaObj.lod. With
-// file given, no dialog is shown (the command line names the file).
-bool replaceModel(Workspace& ws, Ui& ui, const std::string& file = {});
-// "&Update Temp.lod file".
-bool updateWorkingFile(Workspace& ws, Ui& ui);
+// What a save does when the image grew beyond its place in KoreaObj.lod: ask first, or go on (Replace
+// Model has asked already).
+enum class LongerImage { Ask, Accept };
+// Writes an image where the source names: over LOD currentLod of KoreaObj.lod (saving the header with
+// its new directory entry) or into its external file. False, reported, when nothing was written.
+bool writeLodImage(ObjectDatabase& db, const LodSource& target, const std::vector<uint8_t>& image,
+                   LongerImage longer, Ui& ui);
 
-// Unsaved objective edits, asked about after the model by the save prompt.
-struct PendingObjective {
-    bool changed = false;
-    std::function<bool()> save;    // false when the save failed
-    std::function<void()> discard; // clears the objective's changed flag
-};
-// Asks to save a changed model (and objective). False when the user cancelled or a save failed: the
-// action that asked must not go on.
-bool savePrompt(Workspace& ws, Ui& ui, PendingObjective* objective = nullptr);
+// The open-file choice of a LOD file ("Open LOD File" unless titled otherwise), in the folder remembered
+// as Paths\Objects; nothing when cancelled or failed (which is reported).
+std::optional<std::string> chooseLodFile(ObjectDatabase& db, Ui& ui,
+                                         const std::string& title = "Open LOD File");
+// The size of a chosen LOD file; false, after saying so, when it is empty or missing.
+bool lodFileSize(Ui& ui, const std::string& path, int64_t& size);
+// Writes the image to Temp.lod; false, after saying so, when that failed.
+bool writeWorkingFile(const AppSettings& settings, Ui& ui, const std::vector<uint8_t>& image);
+// Writes a LOD file of its own (beside, then renamed). The database files of the objects folder are
+// refused: one image written over KoreaObj.lod would lose every other LOD.
+bool writeExternalLod(const AppSettings& settings, Ui& ui, const std::string& path,
+                      const std::vector<uint8_t>& image);
+// True when the file name has a dot; a name without one gets ".lod".
+bool hasExtension(const std::string& path);
 
 } // namespace ns

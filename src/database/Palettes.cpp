@@ -1,12 +1,12 @@
 #include "database/Palettes.h"
 
 #include "database/BitmapImport.h"
+#include "database/DialogTexts.h"
 #include "database/TextureStore.h"
 #include "database/WriteGates.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
 #include "platform/TextFormat.h"
-#include "shell/Workspace.h"
 
 namespace ns {
 
@@ -33,11 +33,10 @@ PaletteUsage paletteUsage(const HdrFile& hdr) {
     return u;
 }
 
-bool AddReplacePalette(Workspace& ws, Ui& ui) {
-    HdrFile& hdr = ws.hdr;
-    if (refuseWrite(hdr, ui, "Add/Replace Palette")) return false;
-    int p = ui.getNumber({NumberMode::Palette, std::to_string(heldPalettes(hdr))});
-    if (p == kNumberCancelled) return false;
+namespace {
+
+// A palette number that may be added or replaced, or false after saying so.
+bool replaceablePalette(int p, Ui& ui) {
     if (p < kStockPalettes) {
         ui.message("You cannot replace the original F4 palettes", "Add/Replace Palette", Icon::Warning);
         return false;
@@ -48,21 +47,23 @@ bool AddReplacePalette(Workspace& ws, Ui& ui) {
                    "Add/Replace Palette", Icon::Warning);
         return false;
     }
-    FileRequest request;
-    request.mode = FileRequest::Mode::Open;
-    request.title = "Open Palette's BMP File";
-    request.presetName = "*.bmp";
-    FileChoice choice = chooseFileReporting(ui, ws.store, "Textures", request, workFolder(ws));
-    if (!choice.ok) return false;
-    const std::string name = std::filesystem::path(choice.path()).filename().string();
+    return true;
+}
+
+} // namespace
+
+bool addReplacePalette(HdrFile& hdr, int p, const std::filesystem::path& bitmap, Ui& ui) {
+    if (refuseWrite(hdr, ui, "Add/Replace Palette")) return false;
+    if (!replaceablePalette(p, ui)) return false;
+    const std::string name = bitmap.filename().string();
     std::vector<uint8_t> bytes;
     // Only a bitmap with a colour table of 256 colours can give a palette.
-    if (!readWholeFile(choice.path(), bytes) || ReadBmpInfo(bytes.data(), bytes.size()).colorCount != 256) {
+    if (!readWholeFile(bitmap, bytes) || readBmpInfo(bytes.data(), bytes.size()).colorCount != 256) {
         ui.message("This file is not a 256 color bitmap", "Bitmap Error with file " + name, Icon::Error);
         return false;
     }
     int matched = kPaletteMatchSilent;
-    if (!LoadBmpWithPalette(hdr, bytes.data(), bytes.size(), p, matched, nullptr, ui)) {
+    if (!loadBmpWithPalette(hdr, bytes.data(), bytes.size(), p, matched, nullptr, ui)) {
         ui.message("Error loading the bitmap.", "Bitmap Error with file " + name, Icon::Error);
         return false;
     }
@@ -72,12 +73,21 @@ bool AddReplacePalette(Workspace& ws, Ui& ui) {
     return true;
 }
 
-bool DeletePalette(Workspace& ws, Ui& ui) {
-    HdrFile& hdr = ws.hdr;
+bool addReplacePaletteCommand(ObjectDatabase& db, Ui& ui) {
+    if (refuseWrite(db.hdr, ui, "Add/Replace Palette")) return false;
+    int p = ui.getNumber(numberRequest(NumberMode::Palette, std::to_string(heldPalettes(db.hdr))));
+    if (p == kNumberCancelled || !replaceablePalette(p, ui)) return false;
+    FileRequest request;
+    request.mode = FileRequest::Mode::Open;
+    request.title = "Open Palette's BMP File";
+    request.presetName = "*.bmp";
+    FileChoice choice = chooseFileReporting(ui, db.store, "Textures", request, workFolder(db.settings));
+    return choice.ok && addReplacePalette(db.hdr, p, choice.path(), ui);
+}
+
+bool deletePalette(HdrFile& hdr, int p, Ui& ui) {
     if (refuseWrite(hdr, ui, "Delete Palette")) return false;
     const int count = heldPalettes(hdr);
-    int p = ui.getNumber({NumberMode::Palette, std::to_string(count)});
-    if (p == kNumberCancelled) return false;
     if (p < kStockPalettes) {
         ui.message("You cannot delete the original F4 palettes", "Add/Replace Palette", Icon::Warning);
         return false;
@@ -112,15 +122,20 @@ bool DeletePalette(Workspace& ws, Ui& ui) {
     return true;
 }
 
-int CheckPalettes(Workspace& ws, Ui& ui) {
-    PaletteUsage u = paletteUsage(ws.hdr);
+bool deletePaletteCommand(HdrFile& hdr, Ui& ui) {
+    if (refuseWrite(hdr, ui, "Delete Palette")) return false;
+    int p = ui.getNumber(numberRequest(NumberMode::Palette, std::to_string(heldPalettes(hdr))));
+    return p != kNumberCancelled && deletePalette(hdr, p, ui);
+}
+
+int checkPalettes(const HdrFile& hdr, Ui& ui) {
+    PaletteUsage u = paletteUsage(hdr);
     ui.message(formatText("%d palettes used.  #%d unused palettes", u.kept, u.removed), "Palette Check",
                Icon::Information);
     return u.removed;
 }
 
-bool CompactPalettes(Workspace& ws, Ui& ui) {
-    HdrFile& hdr = ws.hdr;
+bool compactPalettes(HdrFile& hdr, Ui& ui) {
     if (refuseWrite(hdr, ui, "Palette Compaction")) return false;
     PaletteUsage u = paletteUsage(hdr);
     const int count = heldPalettes(hdr);
@@ -169,15 +184,14 @@ std::vector<uint8_t> actPaletteBytes(const PaletteEntry& palette) {
 namespace {
 
 template <class MakeBytes>
-int exportPalettes(Workspace& ws, Ui& ui, const char* pattern, MakeBytes makeBytes, const char* doneText,
-                   const char* doneTitle) {
-    const std::string folder = texturesFolder(ws);
-    const int count = heldPalettes(ws.hdr);
+Result<int> exportPalettes(const HdrFile& hdr, const std::string& folder, Ui& ui, const char* pattern,
+                           MakeBytes makeBytes, const char* doneText, const char* doneTitle) {
+    const int count = heldPalettes(hdr);
     for (int i = 0; i < count; ++i) {
         std::filesystem::path file = std::filesystem::path(folder) / formatText(pattern, i);
-        if (!writeFileAtomic(file, makeBytes(ws.hdr.palettes[std::size_t(i)]))) {
+        if (!writeFileAtomic(file, makeBytes(hdr.palettes[std::size_t(i)]))) {
             ui.message("Error opening palette file.", "File Error", Icon::Error);
-            return -1;
+            return Failure{};
         }
     }
     ui.message(formatText(doneText, count, folder.c_str()), doneTitle, Icon::Information);
@@ -186,9 +200,9 @@ int exportPalettes(Workspace& ws, Ui& ui, const char* pattern, MakeBytes makeByt
 
 } // namespace
 
-int ExportPspPalettes(Workspace& ws, Ui& ui) {
+Result<int> exportPspPalettes(const HdrFile& hdr, const std::string& folder, Ui& ui) {
     return exportPalettes(
-        ws, ui, "PSP-F4-Pal-%d.pal",
+        hdr, folder, ui, "PSP-F4-Pal-%d.pal",
         [](const PaletteEntry& p) {
             std::string text = pspPaletteText(p);
             return std::vector<uint8_t>(text.begin(), text.end());
@@ -196,9 +210,17 @@ int ExportPspPalettes(Workspace& ws, Ui& ui) {
         "%d PSP *.pal files generated in folder %s.", "PSP Palette Files");
 }
 
-int ExportActPalettes(Workspace& ws, Ui& ui) {
-    return exportPalettes(ws, ui, "PS-F4-Pal-%d.act", actPaletteBytes,
+Result<int> exportActPalettes(const HdrFile& hdr, const std::string& folder, Ui& ui) {
+    return exportPalettes(hdr, folder, ui, "PS-F4-Pal-%d.act", actPaletteBytes,
                           "%d PhotoShop *.act files generated in folder %s.", "PhotoShop Palette Files");
+}
+
+Result<int> exportPspPalettesCommand(const ObjectDatabase& db, Ui& ui) {
+    return exportPspPalettes(db.hdr, texturesFolder(db), ui);
+}
+
+Result<int> exportActPalettesCommand(const ObjectDatabase& db, Ui& ui) {
+    return exportActPalettes(db.hdr, texturesFolder(db), ui);
 }
 
 } // namespace ns

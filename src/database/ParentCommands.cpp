@@ -120,7 +120,7 @@ std::optional<IhrHead> readParentIhrInto(HdrFile& hdr, ClassTable& classes, LodF
     return c.head;
 }
 
-int ExportParentDat(const HdrFile& hdr, int parent, SettingsStore& store, const std::string& workFolder,
+int exportParentDat(const HdrFile& hdr, int parent, SettingsStore& store, const std::string& workFolder,
                     Ui& ui) {
     FileChoice choice = chooseFileReporting(
         ui, store, "F4P Files",
@@ -134,7 +134,7 @@ int ExportParentDat(const HdrFile& hdr, int parent, SettingsStore& store, const 
     return 1;
 }
 
-int ImportParentDat(HdrFile& hdr, int parent, SettingsStore& store, const std::string& workFolder, Ui& ui) {
+int importParentDat(HdrFile& hdr, int parent, SettingsStore& store, const std::string& workFolder, Ui& ui) {
     FileChoice choice = chooseFileReporting(
         ui, store, "F4P Files",
         parentFileRequest(FileRequest::Mode::Open, "Import F4P HDR Parent Info", "*.dat", "*.dat"),
@@ -143,7 +143,7 @@ int ImportParentDat(HdrFile& hdr, int parent, SettingsStore& store, const std::s
     return readParentDatInto(hdr, parent, choice.path(), ui) ? 1 : 0;
 }
 
-int ExportParentIhr(HdrFile& hdr, const IhrHead& head, const LodFileNames& names, SettingsStore& store,
+int exportParentIhr(HdrFile& hdr, const IhrHead& head, const LodFileNames& names, SettingsStore& store,
                     const std::string& workFolder, Ui& ui) {
     FileChoice choice =
         chooseFileReporting(ui, store, "F4P Files",
@@ -156,7 +156,7 @@ int ExportParentIhr(HdrFile& hdr, const IhrHead& head, const LodFileNames& names
     return 1;
 }
 
-std::optional<IhrHead> ImportParentIhr(HdrFile& hdr, ClassTable& classes, LodFileNames& names,
+std::optional<IhrHead> importParentIhr(HdrFile& hdr, ClassTable& classes, LodFileNames& names,
                                        SettingsStore& store, const std::string& workFolder, Ui& ui) {
     FileChoice choice = chooseFileReporting(
         ui, store, "F4P Files",
@@ -172,7 +172,7 @@ int writeF4pParentCommand(const HdrFile& hdr, int parent, SettingsStore& store, 
             "to continue?",
             "Write Parent Record", Icon::Question, Buttons::YesNo) != Answer::Yes)
         return 0;
-    return ExportParentDat(hdr, parent, store, workFolder, ui);
+    return exportParentDat(hdr, parent, store, workFolder, ui);
 }
 
 } // namespace ns

@@ -40,19 +40,19 @@ std::optional<IhrHead> readParentIhrInto(HdrFile& hdr, ClassTable& classes, LodF
 // ---- The commands ----
 
 // 1 when written, else 0.
-int ExportParentDat(const HdrFile& hdr, int parent, SettingsStore& store, const std::string& workFolder,
+int exportParentDat(const HdrFile& hdr, int parent, SettingsStore& store, const std::string& workFolder,
                     Ui& ui);
 // 1 when imported, else 0.
-int ImportParentDat(HdrFile& hdr, int parent, SettingsStore& store, const std::string& workFolder, Ui& ui);
+int importParentDat(HdrFile& hdr, int parent, SettingsStore& store, const std::string& workFolder, Ui& ui);
 // 1 when written, else 0. The default name is "<parent>-<class name>.ihr".
-int ExportParentIhr(HdrFile& hdr, const IhrHead& head, const LodFileNames& names, SettingsStore& store,
+int exportParentIhr(HdrFile& hdr, const IhrHead& head, const LodFileNames& names, SettingsStore& store,
                     const std::string& workFolder, Ui& ui);
 // The head read (its parent number among it), or nothing when cancelled or refused. A file may name parent
 // 0, so the number alone cannot tell a failure.
-std::optional<IhrHead> ImportParentIhr(HdrFile& hdr, ClassTable& classes, LodFileNames& names,
+std::optional<IhrHead> importParentIhr(HdrFile& hdr, ClassTable& classes, LodFileNames& names,
                                        SettingsStore& store, const std::string& workFolder, Ui& ui);
 
-// The menu's "&Write F4P Format Parent Record...": asks first, then ExportParentDat.
+// The menu's "&Write F4P Format Parent Record...": asks first, then exportParentDat.
 int writeF4pParentCommand(const HdrFile& hdr, int parent, SettingsStore& store, const std::string& workFolder,
                           Ui& ui);
 

@@ -3,7 +3,6 @@
 #include "database/TextureCodec.h"
 #include "database/TextureStore.h"
 #include "platform/FileSystem.h"
-#include "shell/Workspace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,18 +59,18 @@ SampleTexture drawSampleTexture(int n) {
     return t;
 }
 
-bool addSampleTextures(Workspace& ws, Ui& ui) {
-    HdrFile& hdr = ws.hdr;
+bool addSampleTextures(ObjectDatabase& db, Ui& ui) {
+    HdrFile& hdr = db.hdr;
     std::vector<uint8_t> file;
     std::vector<TextureEntry> entries;
     for (int n = 0; n < kSampleTextureCount; ++n) {
         SampleTexture t = drawSampleTexture(n);
-        std::vector<uint8_t> packed = PackTexture(t.pixels);
+        std::vector<uint8_t> packed = packTexture(t.pixels);
         entries.push_back(
             newTextureEntry(hdr, uint32_t(file.size()), uint32_t(packed.size()), t.side, t.palette));
         file.insert(file.end(), packed.begin(), packed.end());
     }
-    const std::filesystem::path tex = texFilePath(ws);
+    const std::filesystem::path tex = texFilePath(db.settings);
     // The texture bytes are in place before the directory points at them.
     if (!writeFileAtomic(tex, file)) {
         ui.message("Could not write " + tex.string() + ".", "Error", Icon::Error);

@@ -1,13 +1,12 @@
 #pragma once
 // Procedurally drawn textures for the sample database, packed with the texture codec.
+#include "database/ObjectDatabase.h"
 #include "platform/Ui.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace ns {
-
-struct Workspace;
 
 constexpr int kSampleTextureCount = 36;
 
@@ -21,6 +20,6 @@ SampleTexture drawSampleTexture(int n);
 
 // Writes KoreaObj.tex with the sample textures 0 .. kSampleTextureCount - 1 and fills the header's
 // texture directory with them (the caller saves the header). False, with a message, on failure.
-bool addSampleTextures(Workspace& ws, Ui& ui);
+bool addSampleTextures(ObjectDatabase& db, Ui& ui);
 
 } // namespace ns

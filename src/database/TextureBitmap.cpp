@@ -13,7 +13,7 @@ uint32_t bmpRowBytes(int32_t width, uint16_t bitCount) {
     return uint32_t(((bits + 31) / 32) * 4);
 }
 
-DisplayPicture MakeDisplayPicture(const std::vector<uint8_t>& indices, int side,
+DisplayPicture makeDisplayPicture(const std::vector<uint8_t>& indices, int side,
                                   const PaletteEntry& palette) {
     DisplayPicture pic;
     pic.header.bitCount = 24;
@@ -115,7 +115,7 @@ std::vector<uint8_t> bmpFileBytes(BitmapInfoHeader header, const std::vector<uin
     return w.take();
 }
 
-bool WriteBmpFile(const std::filesystem::path& file, const BitmapInfoHeader& header,
+bool writeBmpFile(const std::filesystem::path& file, const BitmapInfoHeader& header,
                   const std::vector<uint8_t>& colorTable, const std::vector<uint8_t>& rows) {
     return writeFileAtomic(file, bmpFileBytes(header, colorTable, rows));
 }

@@ -32,7 +32,7 @@ struct DisplayPicture {
 };
 
 // A 24-bit picture of S x S indices through the palette; an S below 1 gives an empty picture.
-DisplayPicture MakeDisplayPicture(const std::vector<uint8_t>& indices, int side, const PaletteEntry& palette);
+DisplayPicture makeDisplayPicture(const std::vector<uint8_t>& indices, int side, const PaletteEntry& palette);
 
 // The 8-bit picture header and colour table (blue, green, red, 0) of a texture for export.
 BitmapInfoHeader textureBmpHeader(int side);
@@ -45,7 +45,7 @@ std::vector<uint8_t> textureBmpRows(const std::vector<uint8_t>& indices, int sid
 std::vector<uint8_t> bmpFileBytes(BitmapInfoHeader header, const std::vector<uint8_t>& colorTable,
                                   const std::vector<uint8_t>& rows);
 // Writes it beside the target and renames it over it; false when anything failed.
-bool WriteBmpFile(const std::filesystem::path& file, const BitmapInfoHeader& header,
+bool writeBmpFile(const std::filesystem::path& file, const BitmapInfoHeader& header,
                   const std::vector<uint8_t>& colorTable, const std::vector<uint8_t>& rows);
 
 } // namespace ns

@@ -1,5 +1,7 @@
 #include "database/TextureCodec.h"
 
+#include "platform/TextFormat.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -25,7 +27,7 @@ int64_t isqrtFloor(int64_t v) {
 
 } // namespace
 
-TextureDecode DecodeTexture(const uint8_t* packed, std::size_t packedSize, int side,
+TextureDecode decodeTexture(const uint8_t* packed, std::size_t packedSize, int side,
                             std::vector<uint8_t>& out) {
     TextureDecode d;
     out.clear();
@@ -103,11 +105,9 @@ TextureDecode DecodeTexture(const uint8_t* packed, std::size_t packedSize, int s
 std::string textureOverrunText(const TextureDecode& d, int side) {
     if (d.overrun == TextureDecode::Overrun::None) return {};
     const char* kind = d.overrun == TextureDecode::Overrun::RawByte ? "Raw Byte" : "run-length";
-    char text[160];
-    std::snprintf(text, sizeof text, "Texture bad: bout(%lld) >= %d x %d = %lld  %s = %d",
-                  static_cast<long long>(d.outCount), side, side, static_cast<long long>(side) * side, kind,
-                  d.detail);
-    return text;
+    return formatText("Texture bad: bout(%lld) >= %d x %d = %lld  %s = %d",
+                      static_cast<long long>(d.outCount), side, side, static_cast<long long>(side) * side,
+                      kind, d.detail);
 }
 
 namespace {
@@ -239,7 +239,7 @@ class MatchTree {
 
 } // namespace
 
-std::vector<uint8_t> PackTexture(const uint8_t* data, std::size_t n) {
+std::vector<uint8_t> packTexture(const uint8_t* data, std::size_t n) {
     std::vector<uint8_t> out;
     if (n == 0) return out;
     out.reserve(n + (n + 7) / 8);

@@ -24,16 +24,16 @@ struct TextureDecode {
 
 // Decodes a packed stream into `out` (S * S indices at most; `out` holds what was decoded). A copy token
 // cut off by the end of the data ends the stream.
-TextureDecode DecodeTexture(const uint8_t* packed, std::size_t packedSize, int side,
+TextureDecode decodeTexture(const uint8_t* packed, std::size_t packedSize, int side,
                             std::vector<uint8_t>& out);
 
 // The overrun message of a failed decode (empty when there was no overrun).
 std::string textureOverrunText(const TextureDecode& d, int side);
 
 // Packs n bytes; the encoder's match tree decides between equally long matches, so the output is exact.
-std::vector<uint8_t> PackTexture(const uint8_t* data, std::size_t n);
-inline std::vector<uint8_t> PackTexture(const std::vector<uint8_t>& data) {
-    return PackTexture(data.data(), data.size());
+std::vector<uint8_t> packTexture(const uint8_t* data, std::size_t n);
+inline std::vector<uint8_t> packTexture(const std::vector<uint8_t>& data) {
+    return packTexture(data.data(), data.size());
 }
 
 } // namespace ns

@@ -1,5 +1,6 @@
 // Whole-file texture commands: compaction and the bad, unused and used-by checks.
 #include "database/DatabaseJournal.h"
+#include "database/DialogTexts.h"
 #include "database/LodStore.h"
 #include "database/LodStoreDetail.h"
 #include "database/LodTextureTables.h"
@@ -9,7 +10,6 @@
 #include "platform/BinaryIo.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFormat.h"
-#include "shell/Workspace.h"
 
 #include <algorithm>
 #include <climits>
@@ -34,11 +34,12 @@ std::string unreadableLodText(const UnreadableLod& lod) {
 
 } // namespace
 
-bool CompactTextureFile(Workspace& ws, Ui& ui, int mode) {
-    HdrFile& hdr = ws.hdr;
-    if (mode != kCompactCheckOnly && refuseWrite(hdr, ui, "KoreaObj.tex Compacting")) return false;
+bool compactTextureFile(ObjectDatabase& db, Ui& ui, TextureCompaction mode) {
+    const bool reporting = mode != TextureCompaction::Silent;
+    HdrFile& hdr = db.hdr;
+    if (mode != TextureCompaction::CheckOnly && refuseWrite(hdr, ui, "KoreaObj.tex Compacting")) return false;
     const uint32_t count = heldTextures(hdr);
-    const std::filesystem::path tex = texFilePath(ws);
+    const std::filesystem::path tex = texFilePath(db.settings);
     const int64_t size = fileSizeOf(tex);
     if (size < 0) {
         ui.message(textureFileOpenError(tex), "Error", Icon::Error);
@@ -57,9 +58,10 @@ bool CompactTextureFile(Workspace& ws, Ui& ui, int mode) {
         if (e.compressedSize != 0 && e.fileOffset < prev) inOrder = false;
         prev = e.fileOffset;
     }
-    if (mode >= 0) {
-        int unused = FindUnusedTextures(ws, ui, false);
-        if (unused < 0) return lodstore::lodOpenFailed(ui, koreaObjLodPath(ws));
+    if (reporting) {
+        Result<int> unusedCount = findUnusedTextures(db, ui, false);
+        if (!unusedCount) return lodstore::lodOpenFailed(ui, koreaObjLodPath(db.settings));
+        const int unused = *unusedCount;
         if (inOrder && total == uint64_t(size) && unused == holes) {
             ui.message("KoreaObj.tex does not need compacting.", "KoreaObj.tex Compacting",
                        Icon::Information);
@@ -68,7 +70,7 @@ bool CompactTextureFile(Workspace& ws, Ui& ui, int mode) {
         ui.message(formatText("%d ghost Textures and unaccounted for bytes found totalling %lld bytes.",
                               unused - holes, static_cast<long long>(size) - static_cast<long long>(total)),
                    "KoreaObj.tex Compacting", Icon::Information);
-        if (mode == kCompactCheckOnly) return true;
+        if (mode == TextureCompaction::CheckOnly) return true;
     }
     // Every texture must be whole in the file before anything is copied.
     for (uint32_t t = 0; t < count; ++t) {
@@ -92,11 +94,11 @@ bool CompactTextureFile(Workspace& ws, Ui& ui, int mode) {
         ui.message(why, "KoreaObj.tex Compacting", Icon::Error);
         return false;
     }
-    if (mode >= 0 && ui.ask(texCompactionQuestion(std::max<int64_t>(0, size - int64_t(total))),
+    if (reporting && ui.ask(texCompactionQuestion(std::max<int64_t>(0, size - int64_t(total))),
                             "KoreaObj.tex Compacting", Icon::Question, Buttons::YesNo) != Answer::Yes)
         return false;
 
-    auto progress = ui.progress(1);
+    auto progress = ui.progress(progressCaption(ProgressKind::CompactTexFile));
     if (progress) progress->setRange(0, int(count));
     BinaryFile in;
     if (!in.open(tex, BinaryFile::Mode::Read)) {
@@ -136,7 +138,7 @@ bool CompactTextureFile(Workspace& ws, Ui& ui, int mode) {
         hdr.textures[t].fileOffset = offsets[t];
         hdr.maxCompressedSize = std::max(hdr.maxCompressedSize, hdr.textures[t].compressedSize);
     }
-    if (!packed || !change.replaceFile(hdr.path, hdr.save()) || !change.commit()) {
+    if (!packed || !change.replaceFile(hdr.path, hdr.serialize()) || !change.commit()) {
         std::copy(oldEntries.begin(), oldEntries.end(), hdr.textures.begin());
         hdr.maxCompressedSize = oldMaxSize;
         if (!readAll)
@@ -147,22 +149,22 @@ bool CompactTextureFile(Workspace& ws, Ui& ui, int mode) {
         return false;
     }
     progress.reset();
-    if (mode >= 0)
+    if (reporting)
         ui.message("KoreaObj.tex compaction completed.", "KoreaObj.tex Compacting", Icon::Information);
     return true;
 }
 
-int CheckBadTextures(Workspace& ws, Ui& ui) {
-    HdrFile& hdr = ws.hdr;
+Result<int> checkBadTextures(ObjectDatabase& db, Ui& ui) {
+    HdrFile& hdr = db.hdr;
     const uint32_t count = heldTextures(hdr);
-    const std::filesystem::path tex = texFilePath(ws);
+    const std::filesystem::path tex = texFilePath(db.settings);
     BinaryFile file;
     if (!file.open(tex, BinaryFile::Mode::Read)) {
         ui.message(textureFileOpenError(tex), "Error", Icon::Error);
-        return -1;
+        return Failure{};
     }
     const uint64_t fileSize = file.size();
-    auto progress = ui.progress(2);
+    auto progress = ui.progress(progressCaption(ProgressKind::CheckTexFile));
     if (progress) progress->setRange(0, int(count));
     std::string report;
     int bad = 0;
@@ -177,7 +179,7 @@ int CheckBadTextures(Workspace& ws, Ui& ui) {
         bool good = isValidTextureSide(e.sideLength);
         if (good) {
             readPackedBytes(file, fileSize, e.fileOffset, e.compressedSize, packed);
-            TextureDecode d = DecodeTexture(packed.data(), packed.size(), int(e.sideLength), out);
+            TextureDecode d = decodeTexture(packed.data(), packed.size(), int(e.sideLength), out);
             good = d.overrun == TextureDecode::Overrun::None;
         }
         if (!good) {
@@ -191,41 +193,42 @@ int CheckBadTextures(Workspace& ws, Ui& ui) {
     }
     file.close();
     progress.reset();
-    if (!writeReportFile(std::filesystem::path(workFolder(ws)) / "BadTextures.txt", report, ui)) return -1;
+    if (!writeReportFile(std::filesystem::path(workFolder(db.settings)) / "BadTextures.txt", report, ui))
+        return Failure{};
     if (bad > 0)
         ui.message(formatText("%d bad textures found.  Error report in BadTextures.txt", bad),
                    "Bad Texture Found", Icon::Warning);
     else
         ui.message("No bad textures were found.", "No Bad Textures Found", Icon::Information);
     if (largest > hdr.maxCompressedSize) {
-        if (refuseWrite(hdr, ui, "Bad Texture Found")) return -1;
+        if (refuseWrite(hdr, ui, "Bad Texture Found")) return Failure{};
         const uint32_t before = hdr.maxCompressedSize;
         hdr.maxCompressedSize = largest;
         if (!hdr.save(ui)) {
             hdr.maxCompressedSize = before;
-            return -1;
+            return Failure{};
         }
     }
     return bad;
 }
 
-int FindUnusedTextures(Workspace& ws, Ui& ui, bool report) {
-    HdrFile& hdr = ws.hdr;
+Result<int> findUnusedTextures(ObjectDatabase& db, Ui& ui, bool report) {
+    HdrFile& hdr = db.hdr;
     const uint32_t count = heldTextures(hdr);
-    auto progress = ui.progress(3);
+    auto progress = ui.progress(progressCaption(ProgressKind::OrphanedTextures));
     if (progress) progress->setRange(0, int(count));
     UnreadableLod unreadable;
-    auto tables = readLodTextureTables(hdr, koreaObjLodPath(ws), &unreadable);
+    auto tables = readLodTextureTables(hdr, koreaObjLodPath(db.settings), &unreadable);
     if (!tables) {
         progress.reset();
-        if (report) lodstore::lodOpenFailed(ui, koreaObjLodPath(ws));
-        return -1;
+        if (report) lodstore::lodOpenFailed(ui, koreaObjLodPath(db.settings));
+        return Failure{};
     }
     // A report would call the textures of a LOD that could not be read unused.
     if (report && unreadable.lod >= 0) {
         progress.reset();
         ui.message(unreadableLodText(unreadable), "Error", Icon::Error);
-        return -1;
+        return Failure{};
     }
     std::vector<bool> used(count, false);
     for (const auto& table : *tables)
@@ -242,8 +245,8 @@ int FindUnusedTextures(Workspace& ws, Ui& ui, bool report) {
     }
     progress.reset();
     if (report) {
-        if (!writeReportFile(std::filesystem::path(workFolder(ws)) / "UnusedTextures.txt", text, ui))
-            return -1;
+        if (!writeReportFile(std::filesystem::path(workFolder(db.settings)) / "UnusedTextures.txt", text, ui))
+            return Failure{};
         if (unused > 0)
             ui.message(formatText("%d textures not used.  Error report in UnusedTextures.txt", unused),
                        "Unused Texture Found", Icon::Information);
@@ -251,16 +254,16 @@ int FindUnusedTextures(Workspace& ws, Ui& ui, bool report) {
     return unused;
 }
 
-int FindTextureUsers(Workspace& ws, Ui& ui, int t, bool report) {
+Result<int> findTextureUsers(ObjectDatabase& db, Ui& ui, int t, bool report) {
     UnreadableLod unreadable;
-    auto tables = readLodTextureTables(ws.hdr, koreaObjLodPath(ws), &unreadable);
+    auto tables = readLodTextureTables(db.hdr, koreaObjLodPath(db.settings), &unreadable);
     if (!tables) {
-        if (report) lodstore::lodOpenFailed(ui, koreaObjLodPath(ws));
-        return -1;
+        if (report) lodstore::lodOpenFailed(ui, koreaObjLodPath(db.settings));
+        return Failure{};
     }
     if (report && unreadable.lod >= 0) {
         ui.message(unreadableLodText(unreadable), "Error", Icon::Error);
-        return -1;
+        return Failure{};
     }
     std::string text;
     int uses = 0;
@@ -273,7 +276,8 @@ int FindTextureUsers(Workspace& ws, Ui& ui, int t, bool report) {
                 if (report) text += formatText("Texture %d used by LOD #%d.\n", t, int(l));
             }
     if (!report) return uses;
-    if (!writeReportFile(std::filesystem::path(workFolder(ws)) / "TextureUsedBy.txt", text, ui)) return -1;
+    if (!writeReportFile(std::filesystem::path(workFolder(db.settings)) / "TextureUsedBy.txt", text, ui))
+        return Failure{};
     if (uses == 1)
         ui.message(formatText("Texture #%d used by LOD #%d.", t, lastLod), "Texture Used By",
                    Icon::Information);
@@ -285,10 +289,10 @@ int FindTextureUsers(Workspace& ws, Ui& ui, int t, bool report) {
     return uses;
 }
 
-int findTextureUsersCommand(Workspace& ws, Ui& ui) {
-    int t = ui.getNumber({NumberMode::Texture, ""});
-    if (t == kNumberCancelled) return -1;
-    return FindTextureUsers(ws, ui, t, true);
+Result<int> findTextureUsersCommand(ObjectDatabase& db, Ui& ui) {
+    int t = ui.getNumber(numberRequest(NumberMode::Texture));
+    if (t == kNumberCancelled) return Failure{};
+    return findTextureUsers(db, ui, t, true);
 }
 
 } // namespace ns

@@ -2,13 +2,13 @@
 
 #include "database/BitmapImport.h"
 #include "database/DatabaseJournal.h"
+#include "database/DialogTexts.h"
 #include "database/TextureCodec.h"
 #include "database/WriteGates.h"
 #include "platform/BinaryIo.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
 #include "platform/TextFormat.h"
-#include "shell/Workspace.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,17 +16,17 @@
 
 namespace ns {
 
-std::filesystem::path texFilePath(const Workspace& ws) {
-    return ws.settings.gameFile("KoreaObj.tex");
+std::filesystem::path texFilePath(const AppSettings& settings) {
+    return settings.gameFile("KoreaObj.tex");
 }
 
-std::string workFolder(const Workspace& ws) {
-    return withTrailingSeparator(ws.settings.startFolder);
+std::string workFolder(const AppSettings& settings) {
+    return withTrailingSeparator(settings.startFolder);
 }
 
-std::string texturesFolder(const Workspace& ws) {
-    if (auto remembered = ws.store.read("Paths", "Textures")) return *remembered;
-    return workFolder(ws);
+std::string texturesFolder(const ObjectDatabase& db) {
+    if (auto remembered = db.store.read("Paths", "Textures")) return *remembered;
+    return workFolder(db.settings);
 }
 
 uint32_t chromaKeyFor(const HdrFile& hdr, int p) {
@@ -40,7 +40,7 @@ uint32_t chromaKeyFor(const HdrFile& hdr, int p) {
 }
 
 uint32_t heldTextures(const HdrFile& hdr) {
-    return std::min(hdr.textureCount, kMaxTextures);
+    return static_cast<uint32_t>(hdr.heldTextures().size());
 }
 
 bool isValidTextureSide(uint32_t side) {
@@ -56,13 +56,6 @@ TextureEntry newTextureEntry(const HdrFile& hdr, uint32_t offset, uint32_t packe
     e.chromaKey = chromaKeyFor(hdr, p);
     e.paletteIndex = uint32_t(p);
     return e;
-}
-
-void readPackedBytes(BinaryFile& file, uint64_t fileSize, uint32_t offset, uint32_t packedSize,
-                     std::vector<uint8_t>& out) {
-    const uint64_t present = offset < fileSize ? std::min<uint64_t>(packedSize, fileSize - offset) : 0;
-    out.resize(static_cast<std::size_t>(present));
-    if (present > 0 && file.seek(offset)) file.bytes(out.data(), out.size());
 }
 
 std::string textureFileOpenError(const std::filesystem::path& file) {
@@ -81,8 +74,8 @@ bool writeReportFile(const std::filesystem::path& file, const std::string& text,
     return false;
 }
 
-int DecodeTexture(const std::filesystem::path& texFile, uint32_t offset, uint32_t packedSize, int side,
-                  DecodedTexture& out, Ui* ui) {
+int decodeStoredTexture(const std::filesystem::path& texFile, uint32_t offset, uint32_t packedSize, int side,
+                        DecodedTexture& out, Ui* ui) {
     out.pixels.clear();
     out.side = 0;
     if (side < 1 || packedSize < 1) return 0;
@@ -94,7 +87,7 @@ int DecodeTexture(const std::filesystem::path& texFile, uint32_t offset, uint32_
     std::vector<uint8_t> packed;
     readPackedBytes(file, file.size(), offset, packedSize, packed);
     file.close();
-    TextureDecode d = DecodeTexture(packed.data(), packed.size(), side, out.pixels);
+    TextureDecode d = decodeTexture(packed.data(), packed.size(), side, out.pixels);
     if (d.overrun != TextureDecode::Overrun::None) {
         if (ui) ui->message(textureOverrunText(d, side), "Texture Buffer Overrun", Icon::Warning);
         out.pixels.clear();
@@ -104,14 +97,14 @@ int DecodeTexture(const std::filesystem::path& texFile, uint32_t offset, uint32_
     return d.result;
 }
 
-int decodeTextureNumber(const Workspace& ws, int t, DecodedTexture& out, Ui* ui) {
-    if (t < 0 || uint32_t(t) >= heldTextures(ws.hdr)) {
+int decodeTextureNumber(const ObjectDatabase& db, int t, DecodedTexture& out, Ui* ui) {
+    if (t < 0 || uint32_t(t) >= heldTextures(db.hdr)) {
         out = DecodedTexture{};
         return 0;
     }
-    const TextureEntry& e = ws.hdr.textures[std::size_t(t)];
+    const TextureEntry& e = db.hdr.textures[std::size_t(t)];
     int side = e.sideLength > uint32_t(INT_MAX) ? 0 : int(e.sideLength);
-    return DecodeTexture(texFilePath(ws), e.fileOffset, e.compressedSize, side, out, ui);
+    return decodeStoredTexture(texFilePath(db.settings), e.fileOffset, e.compressedSize, side, out, ui);
 }
 
 namespace {
@@ -144,7 +137,7 @@ uint64_t appendPlace(const HdrFile& hdr) {
 bool loadMatched(HdrFile& hdr, const std::vector<uint8_t>& bytes, const std::string& title,
                  std::vector<uint8_t>& pixels, int& palette, Ui& ui) {
     int matched = kPaletteMatchSilent;
-    if (LoadBmpWithPalette(hdr, bytes.data(), bytes.size(), kPaletteMatchSilent, matched, &pixels, ui)) {
+    if (loadBmpWithPalette(hdr, bytes.data(), bytes.size(), kPaletteMatchSilent, matched, &pixels, ui)) {
         palette = matched;
         return true;
     }
@@ -155,7 +148,7 @@ bool loadMatched(HdrFile& hdr, const std::vector<uint8_t>& bytes, const std::str
                 formatText("KoreaObj.hdr already holds %d palettes; no palette can be added for this bitmap.",
                            int(kMaxPalettes)),
                 title, Icon::Warning);
-        } else if (bmp && LoadBmpWithPalette(hdr, bytes.data(), bytes.size(), kPaletteMatchReport, matched,
+        } else if (bmp && loadBmpWithPalette(hdr, bytes.data(), bytes.size(), kPaletteMatchReport, matched,
                                              &pixels, ui)) {
             palette = matched;
             return true;
@@ -167,18 +160,15 @@ bool loadMatched(HdrFile& hdr, const std::vector<uint8_t>& bytes, const std::str
 
 } // namespace
 
-int AppendTextures(Workspace& ws, Ui& ui, int mode) {
-    HdrFile& hdr = ws.hdr;
-    if (refuseWrite(hdr, ui, "Texture Appended")) return 0;
-    FileRequest request;
-    request.mode = FileRequest::Mode::OpenMany;
-    request.title = "Open Texture File(s)";
-    request.presetName = "*.bmp";
-    FileChoice choice = chooseFileReporting(ui, ws.store, "Textures", request, workFolder(ws));
-    if (!choice.ok) return 0;
-    std::vector<std::string> paths = choice.paths;
-    if (mode > 1) paths.resize(1);
-    const std::filesystem::path tex = texFilePath(ws);
+Result<int> appendTextures(ObjectDatabase& db, const std::vector<std::string>& bitmaps,
+                           TextureAppendMode mode, std::optional<int> number, Ui& ui) {
+    HdrFile& hdr = db.hdr;
+    const bool counting = mode == TextureAppendMode::CountOnly;
+    if (refuseWrite(hdr, ui, "Texture Appended")) return Failure{};
+    if (bitmaps.empty() || (mode == TextureAppendMode::Replace && (!number || *number < 0))) return Failure{};
+    std::vector<std::string> paths = bitmaps;
+    if (mode == TextureAppendMode::Replace) paths.resize(1);
+    const std::filesystem::path tex = texFilePath(db.settings);
     int handled = 0;
     bool replaced = false;
     int lastNumber = 0;
@@ -193,12 +183,12 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
     };
     // A command that stops part-way keeps the textures already handled in memory; their bytes are written
     // (ghosts until a header save points at them).
-    auto stop = [&] {
+    auto stop = [&]() -> Result<int> {
         if (handled > 0 && !dropped && !change.commit()) {
             reportChangeFailed(ui, change.error(), hdr.path, "Error");
             drop();
         }
-        return 0;
+        return Failure{};
     };
     for (const std::string& path : paths) {
         const std::string name = std::filesystem::path(path).filename().string();
@@ -206,11 +196,11 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
         // Refusals of the file itself skip it when only counting, and end the command otherwise.
         auto refuse = [&](const std::string& text) {
             ui.message(text, title, Icon::Error);
-            return mode == kAppendCountOnly;
+            return counting;
         };
         // One read of the file serves the header checks, the palette match and the pixels.
         std::vector<uint8_t> bytes;
-        BmpInfo info = readWholeFile(path, bytes) ? ReadBmpInfo(bytes.data(), bytes.size()) : BmpInfo{};
+        BmpInfo info = readWholeFile(path, bytes) ? readBmpInfo(bytes.data(), bytes.size()) : BmpInfo{};
         if (info.colorCount != 256) {
             if (refuse("This file is not a 256 color bitmap")) continue;
             return stop();
@@ -229,23 +219,27 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
         std::vector<uint8_t> pixels;
         int palette = 0;
         if (!loadMatched(hdr, bytes, title, pixels, palette, ui)) return stop();
-        std::vector<uint8_t> packed = PackTexture(pixels);
+        std::vector<uint8_t> packed = packTexture(pixels);
 
-        int number = mode > 1 ? mode : leadingNumber(name);
-        if (number < 0) {
-            ui.message(
-                formatText("Could not get Texture ID from file %s. \nFor auto append/replace use a file name "
-                           "like 1234.bmp. \nEnter the Texture ID in next dialogbox.",
-                           name.c_str()),
-                "No Texture ID", Icon::Information);
-            number = ui.getNumber({NumberMode::TextureOrLast, "-1"});
-            if (number < 0) number = int(heldTextures(hdr));
+        int target = mode == TextureAppendMode::Replace ? *number : leadingNumber(name);
+        if (target < 0) {
+            if (number) {
+                target = *number;
+            } else {
+                ui.message(
+                    formatText("Could not get Texture ID from file %s. \nFor auto append/replace use a "
+                               "file name like 1234.bmp. \nEnter the Texture ID in next dialogbox.",
+                               name.c_str()),
+                    "No Texture ID", Icon::Information);
+                target = ui.getNumber(numberRequest(NumberMode::TextureOrLast));
+            }
+            if (target < 0) target = int(heldTextures(hdr));
         }
-        if (uint32_t(number) >= kMaxTextures) {
+        if (uint32_t(target) >= kMaxTextures) {
             ui.message(formatText("Texture ID# %d is too large: KoreaObj.hdr holds at most %d textures.",
-                                  number, int(kMaxTextures)),
+                                  target, int(kMaxTextures)),
                        "Texture ID Too Large", Icon::Warning);
-            if (mode == kAppendCountOnly) continue;
+            if (counting) continue;
             return stop();
         }
 
@@ -261,31 +255,31 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
             else
                 reportChangeFailed(ui, change.error(), hdr.path, "Error");
             drop();
-            return 0;
+            return Failure{};
         }
         const uint32_t count = heldTextures(hdr);
-        replaced = uint32_t(number) < count;
+        replaced = uint32_t(target) < count;
         if (!replaced) {
-            for (uint32_t t = count; t < uint32_t(number); ++t)
+            for (uint32_t t = count; t < uint32_t(target); ++t)
                 hdr.textures[t] = TextureEntry{};
-            hdr.textureCount = uint32_t(number) + 1;
+            hdr.textureCount = uint32_t(target) + 1;
         }
-        hdr.textures[std::size_t(number)] = newTextureEntry(hdr, uint32_t(place), packedSize, side, palette);
+        hdr.textures[std::size_t(target)] = newTextureEntry(hdr, uint32_t(place), packedSize, side, palette);
         hdr.maxCompressedSize = std::max(hdr.maxCompressedSize, packedSize);
-        lastNumber = number;
+        lastNumber = target;
         ++handled;
     }
-    if (mode == kAppendCountOnly) {
+    if (counting) {
         if (handled > 0 && !change.commit()) {
             reportChangeFailed(ui, change.error(), hdr.path, "Error");
             drop();
         }
         return handled;
     }
-    if (!change.replaceFile(hdr.path, hdr.save()) || !change.commit()) {
+    if (!change.replaceFile(hdr.path, hdr.serialize()) || !change.commit()) {
         reportChangeFailed(ui, change.error(), hdr.path, "Error");
         drop();
-        return 0;
+        return Failure{};
     }
     if (paths.size() > 1) {
         ui.message(formatText("%d textures have been added to KoreaObj.tex.", handled), "Texture Appended",
@@ -298,21 +292,49 @@ int AppendTextures(Workspace& ws, Ui& ui, int mode) {
     else
         ui.message(formatText("The texture ID# %d has been added to KoreaObj.tex.", lastNumber),
                    "Texture Appended", Icon::Information);
-    return mode > 1 ? mode : int(hdr.textureCount) - 1;
+    return mode == TextureAppendMode::Replace ? *number : int(hdr.textureCount) - 1;
 }
 
-bool DeleteTexture(Workspace& ws, Ui& ui) {
-    HdrFile& hdr = ws.hdr;
+Result<int> appendTexturesCommand(ObjectDatabase& db, Ui& ui, TextureAppendMode mode,
+                                  std::optional<int> number) {
+    if (refuseWrite(db.hdr, ui, "Texture Appended")) return Failure{};
+    FileRequest request;
+    request.mode = FileRequest::Mode::OpenMany;
+    request.title = "Open Texture File(s)";
+    request.presetName = "*.bmp";
+    FileChoice choice = chooseFileReporting(ui, db.store, "Textures", request, workFolder(db.settings));
+    if (!choice.ok) return Failure{};
+    return appendTextures(db, choice.paths, mode, number, ui);
+}
+
+namespace {
+bool refuseBeyondLast(Ui& ui, int t, int count) {
+    if (t < count) return false;
+    ui.message(formatText("Texture ID# %d is greater than the last texture ID# %d.", t, count - 1),
+               "Texture ID Too Large", Icon::Warning);
+    return true;
+}
+} // namespace
+
+bool deleteTextureCommand(ObjectDatabase& db, Ui& ui) {
+    if (refuseWrite(db.hdr, ui, "Texture Deleted")) return false;
+    if (ui.ask("This function will delete the last appended texture or a selected texture.\n"
+               "Do you wish to continue?",
+               "Delete Texture", Icon::Question, Buttons::YesNo) != Answer::Yes)
+        return false;
+    const int count = int(heldTextures(db.hdr));
+    for (;;) {
+        int t = ui.getNumber(numberRequest(NumberMode::TextureOrLast));
+        if (t == kNumberCancelled) return false;
+        if (!refuseBeyondLast(ui, t, count)) return deleteTexture(db, t, ui);
+    }
+}
+
+bool deleteTexture(ObjectDatabase& db, int number, Ui& ui) {
+    HdrFile& hdr = db.hdr;
     if (refuseWrite(hdr, ui, "Texture Deleted")) return false;
     const int count = int(heldTextures(hdr));
-    int number;
-    for (;;) {
-        number = ui.getNumber({NumberMode::TextureOrLast, "-1"});
-        if (number == kNumberCancelled) return false;
-        if (number < count) break;
-        ui.message(formatText("Texture ID# %d is greater than the last texture ID# %d.", number, count - 1),
-                   "Texture ID Too Large", Icon::Warning);
-    }
+    if (refuseBeyondLast(ui, number, count)) return false;
     if (count < 1) return false;
     int reported = number;
     if (number < 0 || number == count - 1) {

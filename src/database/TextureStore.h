@@ -2,16 +2,18 @@
 // KoreaObj.tex and the header's texture directory: decoding from the file, append and replace from
 // bitmaps, delete, compaction, the bad, unused and used-by checks, and export as a bitmap.
 #include "database/HdrFile.h"
+#include "database/ObjectDatabase.h"
+#include "database/TextureFile.h"
+#include "platform/Result.h"
 #include "platform/Ui.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace ns {
-
-struct Workspace;
 
 // The one decoded texture that texture views read after a successful decode.
 struct DecodedTexture {
@@ -19,19 +21,18 @@ struct DecodedTexture {
     int side = 0;
 };
 
-// Modes of AppendTextures besides a texture number to replace (above 1).
-constexpr int kAppendMenu = 0;
-constexpr int kAppendCountOnly = 1;
-// Modes of CompactTextureFile; any negative mode compacts without messages.
-constexpr int kCompactWithMessages = 0;
-constexpr int kCompactCheckOnly = 1;
-constexpr int kCompactSilent = -1;
+// How appendTextures treats its bitmaps: from the menu (the header is saved and the result reported),
+// counting for the set-up wizard (a refused file is skipped and nothing is saved), or replacing one
+// texture with the first bitmap.
+enum class TextureAppendMode { Menu, CountOnly, Replace };
+// What compactTextureFile does: report and compact, report only, or compact without messages.
+enum class TextureCompaction { Compact, CheckOnly, Silent };
 
-std::filesystem::path texFilePath(const Workspace& ws);
+std::filesystem::path texFilePath(const AppSettings& settings);
 // Reports go to the work folder: the folder the editor was started from.
-std::string workFolder(const Workspace& ws);
+std::string workFolder(const AppSettings& settings);
 // The remembered bitmap folder, else the work folder.
-std::string texturesFolder(const Workspace& ws);
+std::string texturesFolder(const ObjectDatabase& db);
 
 // The number of directory entries actually held (the count clamped to the table).
 uint32_t heldTextures(const HdrFile& hdr);
@@ -43,42 +44,44 @@ uint32_t chromaKeyFor(const HdrFile& hdr, int p);
 // The directory entry of packed bytes written at `offset` for an S x S texture on palette p.
 TextureEntry newTextureEntry(const HdrFile& hdr, uint32_t offset, uint32_t packedSize, int side, int p);
 
-class BinaryFile;
-// The packed bytes of a texture, as far as the file (of fileSize bytes) holds them.
-void readPackedBytes(BinaryFile& file, uint64_t fileSize, uint32_t offset, uint32_t packedSize,
-                     std::vector<uint8_t>& out);
-
 // Decodes `packedSize` bytes at `offset` of the texture file against side S (bytes the file lacks are
 // not read). Returns 0 (nothing decoded, overrun, or file not readable), 1 (end token) or
 // floor(sqrt(bytes decoded)). With a Ui, an overrun and an unreadable file are reported.
-int DecodeTexture(const std::filesystem::path& texFile, uint32_t offset, uint32_t packedSize, int side,
-                  DecodedTexture& out, Ui* ui);
+int decodeStoredTexture(const std::filesystem::path& texFile, uint32_t offset, uint32_t packedSize, int side,
+                        DecodedTexture& out, Ui* ui);
 // Decodes texture t of the directory.
-int decodeTextureNumber(const Workspace& ws, int t, DecodedTexture& out, Ui* ui);
+int decodeTextureNumber(const ObjectDatabase& db, int t, DecodedTexture& out, Ui* ui);
 
-// "Append /Replace Texture....": mode 0 from the menu, 1 counts for the setup wizard, above 1 replaces
-// that texture number. See the result rules of each mode in the implementation.
-int AppendTextures(Workspace& ws, Ui& ui, int mode);
-// "Delete Texture...". False when cancelled or not saved.
-bool DeleteTexture(Workspace& ws, Ui& ui);
-// "Compact KoreaObj.tex" (0), "Check KoreaObj.tex" (1), silent compaction (negative). False on failure.
-bool CompactTextureFile(Workspace& ws, Ui& ui, int mode);
-// "Bad Textures Check": the number of bad textures; -1 when KoreaObj.tex cannot be read, the report
-// cannot be written or the raised largest packed size cannot be saved.
-int CheckBadTextures(Workspace& ws, Ui& ui);
-// "Find Unused Textures" (report) and the silent count; -1 when KoreaObj.lod cannot be read, or in
-// report mode when one of its LODs cannot be read or the report cannot be written.
-int FindUnusedTextures(Workspace& ws, Ui& ui, bool report);
-// The LODs listing texture t (report or silent); -1 as for FindUnusedTextures.
-int FindTextureUsers(Workspace& ws, Ui& ui, int t, bool report);
-// "Find LOD(s) Using a Texture...": asks the number first; -1 when cancelled.
-int findTextureUsersCommand(Workspace& ws, Ui& ui);
-// Texture t as a BMP chosen in a save dialog: S on success, -1 on a size mismatch, -2 when the dialog
-// was cancelled or failed, kExportWriteFailed when the bitmap could not be written.
-constexpr int kExportWriteFailed = -3;
-int ExportTexture(Workspace& ws, Ui& ui, int t);
-// "Export Texture...": asks the number first; -2 when cancelled.
-int exportTextureCommand(Workspace& ws, Ui& ui);
+// Appends or replaces textures from 8-bit bitmaps named by texture number ("1234.bmp"). number is the
+// texture Replace replaces; in the other modes it is the number for a bitmap whose name begins with none
+// (-1: the next free one), and without it the user is asked. Gives the last texture number (Menu: the
+// last of the directory; Replace: the one replaced) or, when counting, the number of bitmaps taken.
+Result<int> appendTextures(ObjectDatabase& db, const std::vector<std::string>& bitmaps,
+                           TextureAppendMode mode, std::optional<int> number, Ui& ui);
+// "Append /Replace Texture....": asks for the bitmaps, then appendTextures().
+Result<int> appendTexturesCommand(ObjectDatabase& db, Ui& ui,
+                                  TextureAppendMode mode = TextureAppendMode::Menu,
+                                  std::optional<int> number = std::nullopt);
+// Deletes texture t (-1 or the last number: the last one, with the empty entries before it). False when
+// t is not in the directory or the header was not saved.
+bool deleteTexture(ObjectDatabase& db, int t, Ui& ui);
+// "De&lete Texture...": asks whether to go on and for the number, then deleteTexture().
+bool deleteTextureCommand(ObjectDatabase& db, Ui& ui);
+// "Compact KoreaObj.tex", "Check KoreaObj.tex" and the silent compaction. False on failure.
+bool compactTextureFile(ObjectDatabase& db, Ui& ui, TextureCompaction mode);
+// "Bad Textures Check": the number of bad textures (report in BadTextures.txt).
+Result<int> checkBadTextures(ObjectDatabase& db, Ui& ui);
+// "Find Unused Textures" (with report) and the silent count.
+Result<int> findUnusedTextures(ObjectDatabase& db, Ui& ui, bool report);
+// The number of LOD texture tables listing texture t (report or silent).
+Result<int> findTextureUsers(ObjectDatabase& db, Ui& ui, int t, bool report);
+// "Find LOD(s) Using a Texture...": asks the number first.
+Result<int> findTextureUsersCommand(ObjectDatabase& db, Ui& ui);
+// Texture t as an 8-bit bitmap; a name without a dot gets ".bmp". The texture's side, or a failure
+// (a number not in the directory, a texture whose size does not match, a file not written).
+Result<int> exportTexture(ObjectDatabase& db, int t, const std::filesystem::path& file, Ui& ui);
+// "Export Texture...": asks the number and the file first.
+Result<int> exportTextureCommand(ObjectDatabase& db, Ui& ui);
 
 // Text helpers shared by the texture and palette commands.
 std::string textureFileOpenError(const std::filesystem::path& file);

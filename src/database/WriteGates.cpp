@@ -35,7 +35,7 @@ bool refuseWrite(const HdrFile& hdr, Ui& ui, const std::string& title) {
 }
 
 std::string classTableRefusal(const AppSettings& settings, ClassTable& table, bool compacting) {
-    ClassLoadResult result = LoadClassTable(table, settings);
+    ClassLoadResult result = loadClassTable(table, settings);
     if (result) return {};
     return classLoadErrorText(result) + "\nThe LODs in use are not known, so KoreaObj.lod was not " +
            (compacting ? "compacted." : "checked.");

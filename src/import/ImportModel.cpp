@@ -5,7 +5,7 @@
 #include "import/tds/Convert3ds.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
-#include "shell/Workspace.h"
+#include "session/Workspace.h"
 
 #include <cctype>
 #include <filesystem>
@@ -82,15 +82,14 @@ bool importModelFile(Workspace& ws, Ui& ui, const std::string& path, ConversionO
     if (result == 0) ui.message("There was an error loading the 3DS file.", "LOD error", Icon::Error);
     if (result != 1) return false;
     // Temp.lod first: when it cannot be written nothing has changed yet.
-    if (!lodstore::writeWorkingFile(ws, ui, image)) return false;
-    built.currentLod = -1;
-    built.externalPath.clear();
-    built.currentParent = -1;
-    built.replaceMode = false;
-    built.lodSize = static_cast<uint32_t>(image.size());
+    if (!writeWorkingFile(ws.settings, ui, image)) return false;
     built.changed = true;
     built.viewExtent = computeViewExtent(built);
-    ws.model = std::move(built);
+    ws.doc.model = std::move(built);
+    ws.doc.source = LodSource{};
+    ws.doc.source.lodSize = static_cast<uint32_t>(image.size());
+    ws.doc.currentParent = -1;
+    ws.doc.parentClass.clear();
     return true;
 }
 
@@ -111,8 +110,8 @@ bool ImportModel(Workspace& ws, Ui& ui, ImportKind kind, ConversionOptionsSource
     if (!choice.ok) return false;
     if (!importModelFile(ws, ui, choice.path(), options)) return false;
     bool saved = saveModelAs(ws, ui, true);
-    if (saved && uint32_t(ws.model.nodeCount()) > ws.hdr.maxNodes)
-        ui.message(maxNodesWarning(ws.model.nodeCount(), ws.hdr.maxNodes), "Import", Icon::Warning);
+    if (saved && uint32_t(ws.doc.model.nodeCount()) > ws.hdr.maxNodes)
+        ui.message(maxNodesWarning(ws.doc.model.nodeCount(), ws.hdr.maxNodes), "Import", Icon::Warning);
     return true;
 }
 

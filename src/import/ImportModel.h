@@ -12,7 +12,7 @@ struct Workspace;
 
 enum class ImportKind { Tds = 1, P3d = 2 };
 
-// Reads and converts the file; on success the finished model replaces ws.model (no source, changed
+// Reads and converts the file; on success the finished model replaces ws.doc.model (no source, changed
 // set) and Temp.lod holds its image. On any failure or Abort the old model, its source, changed and
 // Temp.lod are as they were. Shows every message.
 bool importModelFile(Workspace& ws, Ui& ui, const std::string& path, ConversionOptionsSource& options);

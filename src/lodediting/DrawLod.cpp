@@ -7,13 +7,12 @@
 
 namespace ns {
 
-LodScene lodScene(const LodModel& model, const HdrFile* hdr) {
+LodScene lodScene(const LodModel& model, const HdrFile* hdr, int parent) {
     LodScene scene;
     scene.model = &model;
     if (!hdr) return scene;
     scene.colours = std::span<const ColorEntry>(hdr->colors.data(),
                                                 std::min<std::size_t>(hdr->colorCount, hdr->colors.size()));
-    int parent = model.currentParent;
     if (parent >= 0 && uint32_t(parent) < hdr->parentCount && std::size_t(parent) < hdr->parents.size() &&
         std::size_t(parent) < hdr->parentData.size()) {
         std::size_t count = std::min<std::size_t>(hdr->parents[std::size_t(parent)].nSlot, kMaxSlots);

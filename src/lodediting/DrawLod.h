@@ -26,8 +26,8 @@ struct LodScene {
     std::vector<Vec3> hdrSlots;
 };
 
-// The scene of a model with the colour table and parent record of a header (or none).
-LodScene lodScene(const LodModel& model, const HdrFile* hdr);
+// The scene of a model with the colour table of a header and the slots of its parent record (or none).
+LodScene lodScene(const LodModel& model, const HdrFile* hdr, int parent = -1);
 
 struct DrawResult {
     bool ran = false;          // false when there was no model or a pass was already running

@@ -1,7 +1,7 @@
 #pragma once
-// One LOD in memory: its nodes in reading order (index 0 the Root), links as node indices (-1 none),
-// every table owned by its node. The offsets kept in the records are transient: the parser leaves the
-// ones it read, generatePointers() recomputes them for writing.
+// One LOD in memory, format data only: its nodes in reading order (index 0 the Root), links as node indices
+// (-1 none), every table owned by its node. The offsets kept in the records are transient: the parser leaves
+// the ones it read, generatePointers() recomputes them for writing.
 #include "lodmodel/LodFormat.h"
 
 #include <array>
@@ -105,16 +105,10 @@ struct LodModel {
     std::vector<NodeRecord> nodes;
     // Per switch number the state count last seen (0 when none was).
     std::array<int, kSwitchNumbers> switchStates{};
+    // Set by every edit of the model; cleared by a save, or by "No" to the save prompt.
+    bool changed = false;
     // Half-size of the initial view (computed on parse; a caller with a parent record uses its radius).
     float viewExtent = 20.0f;
-
-    // Source bookkeeping, filled by the LOD store.
-    int currentLod = -1;      // LOD number in KoreaObj.lod, -1 for an external file
-    std::string externalPath; // external file the model belongs to
-    uint32_t lodSize = 0;
-    bool changed = false;
-    bool replaceMode = false;
-    int currentParent = -1; // parent record used for the views, -1 none
 
     int nodeCount() const { return static_cast<int>(nodes.size()); }
     bool empty() const { return nodes.empty(); }
@@ -135,7 +129,7 @@ bool createPrimitiveTables(Primitive& prim, int32_t pType, int32_t nVert, int64_
 // Index of the node read from or placed at a byte offset, -1 if none.
 int indexAtOffset(const LodModel& model, int32_t offset);
 
-// Frees every node with its tables and forgets the per-model facts; the source bookkeeping stays.
+// Frees every node with its tables and forgets the per-model facts.
 void releaseModel(LodModel& model);
 
 // The largest of |min x|, max x, |min y|, max y over all vector tables, times 1.1; 20 when below 1.

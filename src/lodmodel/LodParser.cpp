@@ -1,5 +1,6 @@
 #include "lodmodel/LodParser.h"
 
+#include "lodmodel/LodWalk.h"
 #include "lodmodel/NodeReader.h"
 #include "lodmodel/TreeRegen.h"
 #include "platform/FileSystem.h"
@@ -67,11 +68,10 @@ bool parse(const uint8_t* data, std::size_t size, const ParseLimits& limits, Ui&
 
     Claims claims;
     std::unordered_map<int32_t, int> indexOf;
-    std::vector<int32_t> stack{0};
+    ReadingOrderWalk<int32_t> walk(0);
     bool tagWarned = false;
-    while (!stack.empty()) {
-        int32_t offset = stack.back();
-        stack.pop_back();
+    int32_t offset = 0;
+    while (walk.next(offset)) {
         if (claims.overlaps(offset, offset + 8)) {
             ui.message("A node link points back into a node already read.", kLodError, Icon::Error);
             return false;
@@ -108,29 +108,10 @@ bool parse(const uint8_t* data, std::size_t size, const ParseLimits& limits, Ui&
         }
         indexOf[offset] = index;
 
-        // Reading order: the node, its whole sibling chain, then its children in order.
-        auto push = [&](int32_t link) {
-            if (followed(link)) stack.push_back(link);
-        };
-        switch (node.kind()) {
-        case NodeKind::SubTree:
-        case NodeKind::Root:
-        case NodeKind::DOF:
-        case NodeKind::Special:
-            push(node.nxPtr);
-            break;
-        case NodeKind::Split:
-            push(node.backPtr);
-            push(node.frontPtr);
-            break;
-        case NodeKind::Switch:
-            for (auto it = node.states.rbegin(); it != node.states.rend(); ++it)
-                push(*it);
-            break;
-        default:
-            break;
-        }
-        push(node.chPtr);
+        walk.follow(node, [](int link, LinkRole, int, int32_t& pending) {
+            pending = link;
+            return followed(link);
+        });
         out.nodes.push_back(std::move(node));
     }
 
@@ -139,17 +120,11 @@ bool parse(const uint8_t* data, std::size_t size, const ParseLimits& limits, Ui&
         return false;
     }
 
-    auto toIndex = [&](int& link) {
-        auto it = followed(link) ? indexOf.find(link) : indexOf.end();
-        link = it == indexOf.end() ? -1 : it->second;
-    };
     for (NodeRecord& n : out.nodes) {
-        toIndex(n.chPtr);
-        toIndex(n.nxPtr);
-        toIndex(n.frontPtr);
-        toIndex(n.backPtr);
-        for (int& s : n.states)
-            toIndex(s);
+        translateLinks(n, [&](int link) {
+            auto it = followed(link) ? indexOf.find(link) : indexOf.end();
+            return it == indexOf.end() ? -1 : it->second;
+        });
         // Links a kind does not have mean nothing in memory.
         NodeKind k = n.kind();
         if (!isTableOwner(k)) n.nxPtr = -1;

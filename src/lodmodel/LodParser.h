@@ -14,8 +14,8 @@ struct ParseLimits {
     int colorCount = 2000; // the header's colour count
 };
 
-// On success out holds the model (labels, owners, links as indices, view extent computed) and its
-// source bookkeeping is left as it was. On failure the messages have been shown and out is empty.
+// On success out holds the model (labels, owners, links as indices, view extent computed). On failure
+// the messages have been shown and out is empty.
 bool parseLodImage(const uint8_t* data, std::size_t size, const ParseLimits& limits, Ui& ui, LodModel& out);
 bool parseLodImage(const std::vector<uint8_t>& image, const ParseLimits& limits, Ui& ui, LodModel& out);
 // Reads the whole file as one image; false without a message when the file cannot be read.

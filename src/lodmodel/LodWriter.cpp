@@ -1,6 +1,8 @@
 #include "lodmodel/LodWriter.h"
 
+#include "lodmodel/LodWalk.h"
 #include "platform/FileSystem.h"
+#include "platform/TextFormat.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -52,12 +54,29 @@ bool hasTables(const NodeRecord& n) {
 bool placedAll(const LodModel& model, Ui& ui) {
     for (int i = 0; i < model.nodeCount(); ++i) {
         if (model.nodes[i].offset >= 0) continue;
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "Node %d is not reached from the Root; it cannot be laid out.", i);
-        ui.message(buf, kPointersError, Icon::Error);
+        ui.message(formatText("Node %d is not reached from the Root; it cannot be laid out.", i),
+                   kPointersError, Icon::Error);
         return false;
     }
     return true;
+}
+
+struct NextChild {
+    int index = -1; // among the node's children in reading order
+    int link = -1;
+    LinkRole role = LinkRole::Child;
+};
+
+// The first child, at position from or later, that is a link.
+NextChild nextChild(const LodModel& model, const NodeRecord& n, int from) {
+    NextChild found;
+    int index = 0;
+    forEachLink(n, [&](int link, LinkRole role, int) {
+        if (role == LinkRole::Sibling) return;
+        if (found.link < 0 && index >= from && isLink(model, link)) found = {index, link, role};
+        ++index;
+    });
+    return found;
 }
 
 bool layout(LodModel& model, Ui& ui) {
@@ -89,9 +108,8 @@ bool layout(LodModel& model, Ui& ui) {
         if (state == 0) {
             // A second way into a node would place it twice, or never end on a cycle.
             if (entered[cur]) {
-                char buf[96];
-                std::snprintf(buf, sizeof buf, "Node %d is linked from more than one place.", cur);
-                ui.message(buf, kPointersError, Icon::Error);
+                ui.message(formatText("Node %d is linked from more than one place.", cur), kPointersError,
+                           Icon::Error);
                 return false;
             }
             entered[cur] = true;
@@ -107,56 +125,27 @@ bool layout(LodModel& model, Ui& ui) {
             if (pos > INT32_MAX / 2) return tooLarge();
             if (tagOfKind(kind) != n.tag) {
                 // The message names the node by its index.
-                char buf[96];
-                std::snprintf(buf, sizeof buf, "%d does not equal %d for Node %d", tagOfKind(kind), n.tag,
-                              cur);
-                ui.message(buf, "Node Tag Error", Icon::Warning);
+                ui.message(formatText("%d does not equal %d for Node %d", tagOfKind(kind), n.tag, cur),
+                           "Node Tag Error", Icon::Warning);
             }
             state = 2;
         }
+        // The next child that is a link, from the one the state names (state 2: the first).
         int next = -1, nextState = 0;
         bool pop = false;
-        switch (kind) {
-        case NodeKind::SubTree:
-        case NodeKind::Root:
-        case NodeKind::DOF:
-        case NodeKind::Special:
-            if (state == 2 && isLink(model, n.nxPtr)) {
-                stack.push_back({cur, 3});
-                next = n.nxPtr;
-                break;
-            }
+        const NextChild child = nextChild(model, n, state - 2);
+        if (child.link >= 0) {
+            // A Split's back node takes the split's place: nothing is left to come back to.
+            if (child.role != LinkRole::Back) stack.push_back({cur, 2 + child.index + 1});
+            next = child.link;
+        } else if (isTableOwner(kind)) {
             n.dataOffset = hasTables(n) ? int32_t(pos) : kNoTableOffset;
             pos += n.dataLength;
             if (pos > INT32_MAX / 2) return tooLarge();
             if (cur == 0) return placedAll(model, ui); // the Root's tables end the image
             pop = true;
-            break;
-        case NodeKind::Split:
-            if (state == 2 && isLink(model, n.frontPtr)) {
-                stack.push_back({cur, 3});
-                next = n.frontPtr;
-            } else if (isLink(model, n.backPtr)) {
-                next = n.backPtr;
-            } else {
-                pop = true;
-            }
-            break;
-        case NodeKind::Switch: {
-            std::size_t k = state == 2 ? 0 : std::size_t(state - 3 + 1);
-            while (k < n.states.size() && !isLink(model, n.states[k]))
-                ++k;
-            if (k < n.states.size()) {
-                stack.push_back({cur, int(k) + 3});
-                next = n.states[k];
-            } else {
-                pop = true;
-            }
-            break;
-        }
-        default:
+        } else {
             pop = true;
-            break;
         }
         if (pop) {
             if (stack.empty()) return placedAll(model, ui);
@@ -375,9 +364,7 @@ bool writeImage(const LodModel& model, Ui& ui, std::vector<uint8_t>& bytes) {
         const NodeRecord& n = model.nodes[i];
         int32_t tag = n.kind() == NodeKind::Invalid ? n.tag : tagOfKind(n.kind());
         if (tag < 1 || tag > 11) {
-            char buf[96];
-            std::snprintf(buf, sizeof buf, "Node %d: bad Tag number %d", i, tag);
-            ui.message(buf, "LOD Tag Error", Icon::Warning);
+            ui.message(formatText("Node %d: bad Tag number %d", i, tag), "LOD Tag Error", Icon::Warning);
         }
         out.i32(tag);
     }

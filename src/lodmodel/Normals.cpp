@@ -245,7 +245,10 @@ std::string planeFieldText(float value) {
     return formatText("%10.6f", double(value));
 }
 
-CalcResult calcPolygonNormal(const LodModel& model, NodeRecord& node, PolygonSide side, Ui& ui) {
+namespace {
+
+// "Calc" with the vector table the node's corners index; null when its owner holds none.
+CalcResult calcWithVectors(NodeRecord& node, const VectorTable* vectors, PolygonSide side, Ui& ui) {
     CalcResult r;
     if (!isPrimitiveNode(node.kind())) {
         ui.message("You can not calculate normals on this node type.", "Normal Error", Icon::Information);
@@ -259,7 +262,7 @@ CalcResult calcPolygonNormal(const LodModel& model, NodeRecord& node, PolygonSid
         r.status = CalcStatus::SidesDiffer;
         return r;
     }
-    if (!ownsVectorTable(model, node.tableOwner)) {
+    if (!vectors) {
         ui.message("Unable to load the current vector table.", "Vector Error", Icon::Information);
         r.status = CalcStatus::NoVectorTable;
         return r;
@@ -267,7 +270,7 @@ CalcResult calcPolygonNormal(const LodModel& model, NodeRecord& node, PolygonSid
     Primitive& target = (lp && side == PolygonSide::B) ? node.sideB : node.prim;
     r.plane = target.plane;
     std::array<float, 4> plane{};
-    switch (polygonPlane(node.prim, model.nodes[node.tableOwner].vectors, false, plane)) {
+    switch (polygonPlane(node.prim, *vectors, false, plane)) {
     case PlaneOutcome::TooFew:
         ui.message("Polygons need at least 3 vertices to calculate a normal.", "Vertice Error",
                    Icon::Information);
@@ -293,6 +296,18 @@ CalcResult calcPolygonNormal(const LodModel& model, NodeRecord& node, PolygonSid
     target.plane = plane;
     r.status = CalcStatus::Done;
     return r;
+}
+
+} // namespace
+
+CalcResult calcPolygonNormal(const LodModel& model, NodeRecord& node, PolygonSide side, Ui& ui) {
+    const VectorTable* vectors =
+        ownsVectorTable(model, node.tableOwner) ? &model.nodes[node.tableOwner].vectors : nullptr;
+    return calcWithVectors(node, vectors, side, ui);
+}
+
+CalcResult calcPolygonNormal(WorkingCopy& wc, PolygonSide side, Ui& ui) {
+    return calcWithVectors(wc.copy, wc.owner >= 0 ? &wc.vectors : nullptr, side, ui);
 }
 
 NormalTotals calculateModelNormals(LodModel& model) {
@@ -381,8 +396,7 @@ bool autoShade(LodModel& model, bool reuse, double& filterAngle, Ui& ui) {
     calculateModelNormals(model);
     ShadeTotals totals;
     {
-        std::unique_ptr<Progress> progress = ui.progress(0);
-        progress->setCaption("Creating Shader Normals");
+        std::unique_ptr<Progress> progress = ui.progress("Creating Shader Normals");
         progress->setRange(0, 100);
         totals = autoShadeTables(model, reuse, shade::radians(filterAngle), progress.get());
     }

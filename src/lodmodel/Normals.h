@@ -2,6 +2,7 @@
 // Polygon planes and shader normals: the plane of one polygon ("Calc"), the global normal calculation
 // and the auto-shader that builds the normal tables of the Roots, SubTrees and DOFs.
 #include "lodmodel/LodModel.h"
+#include "lodmodel/NodeClipboard.h"
 #include "platform/Ui.h"
 
 #include <array>
@@ -45,6 +46,9 @@ struct CalcResult {
 // tableOwner in model, and stores it in the side asked for (side B the opposite plane). The node is
 // the dialog's copy; the model is only read. Shows the refusals.
 CalcResult calcPolygonNormal(const LodModel& model, NodeRecord& node, PolygonSide side, Ui& ui);
+// The same on a node dialog's working copy: the plane comes from its side table of vectors, so corners
+// moved in the dialog and not yet accepted count.
+CalcResult calcPolygonNormal(WorkingCopy& wc, PolygonSide side, Ui& ui);
 // A plane value as the dialog fields show it ("%10.6f").
 std::string planeFieldText(float value);
 

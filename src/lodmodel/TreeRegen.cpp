@@ -1,6 +1,7 @@
 #include "lodmodel/TreeRegen.h"
 
-#include <cstdio>
+#include "lodmodel/LodWalk.h"
+#include "platform/TextFormat.h"
 
 namespace ns {
 
@@ -16,7 +17,7 @@ struct Context {
 };
 
 struct Pending {
-    int node;
+    int node = 0;
     Context ctx;
 };
 
@@ -24,21 +25,15 @@ struct Pending {
 
 std::string nodeLabel(const LodModel& model, int index, NodeKind kind, int dofNumber, int switchNumber,
                       int stateIndex) {
-    char buf[96];
-    int n = std::snprintf(buf, sizeof buf, "%d.%s", index, kindName(kind));
-    std::string label(buf, std::size_t(n));
-    if (dofNumber != kNoEnclosing) {
-        std::snprintf(buf, sizeof buf, "-d%d", dofNumber);
-        label += buf;
-    }
+    std::string label = formatText("%d.%s", index, kindName(kind));
+    if (dofNumber != kNoEnclosing) label += formatText("-d%d", dofNumber);
     if (switchNumber != kNoEnclosing) {
         // States count down from the last one; without a remembered count the state index is shown.
         int shown = stateIndex;
         if (switchNumber >= 0 && switchNumber < kSwitchNumbers &&
             model.switchStates[switchNumber] > stateIndex)
             shown = model.switchStates[switchNumber] - 1 - stateIndex;
-        std::snprintf(buf, sizeof buf, "-s%d.%d", switchNumber, shown);
-        label += buf;
+        label += formatText("-s%d.%d", switchNumber, shown);
     }
     return label;
 }
@@ -57,15 +52,9 @@ int regenerateTree(LodModel& model, TreeObserver* observer) {
     std::vector<Context> contexts;
     order.reserve(count);
     contexts.reserve(count);
-    std::vector<Pending> stack;
-    stack.push_back({0, Context{}});
-    auto push = [&](int link, const Context& c) {
-        if (isLink(model, link) && newIndex[link] < 0) stack.push_back({link, c});
-    };
-
-    while (!stack.empty()) {
-        Pending p = stack.back();
-        stack.pop_back();
+    ReadingOrderWalk<Pending> walk(Pending{0, Context{}});
+    Pending p;
+    while (walk.next(p)) {
         if (newIndex[p.node] >= 0) continue; // reached twice; keep the first place
         const NodeRecord& n = model.nodes[p.node];
         newIndex[p.node] = int(order.size());
@@ -73,33 +62,19 @@ int regenerateTree(LodModel& model, TreeObserver* observer) {
         contexts.push_back(p.ctx);
 
         NodeKind kind = n.kind();
-        // Pushed in reverse: the sibling chain is walked first, then the children in order.
+        // Siblings share the node's context; children get the one the node opens.
         Context child = p.ctx;
         child.treeParent = p.node;
-        switch (kind) {
-        case NodeKind::SubTree:
-        case NodeKind::Root:
-        case NodeKind::DOF:
-        case NodeKind::Special:
-            child.tableOwner = child.normalOwner = p.node;
-            if (kind == NodeKind::DOF) child.dof = n.dofNumber;
-            push(n.nxPtr, child);
-            break;
-        case NodeKind::Split:
-            push(n.backPtr, child);
-            push(n.frontPtr, child);
-            break;
-        case NodeKind::Switch:
-            child.switchNumber = n.switchNumber;
-            for (int k = int(n.states.size()) - 1; k >= 0; --k) {
-                child.state = k;
-                push(n.states[k], child);
-            }
-            break;
-        default:
-            break;
-        }
-        push(n.chPtr, p.ctx);
+        if (isTableOwner(kind)) child.tableOwner = child.normalOwner = p.node;
+        if (kind == NodeKind::DOF) child.dof = n.dofNumber;
+        if (kind == NodeKind::Switch) child.switchNumber = n.switchNumber;
+        walk.follow(n, [&](int link, LinkRole role, int state, Pending& pending) {
+            if (!isLink(model, link) || newIndex[link] >= 0) return false;
+            pending.node = link;
+            pending.ctx = role == LinkRole::Sibling ? p.ctx : child;
+            if (role == LinkRole::State) pending.ctx.state = state;
+            return true;
+        });
     }
 
     auto translate = [&](int link) { return isLink(model, link) ? newIndex[link] : -1; };
@@ -112,12 +87,7 @@ int regenerateTree(LodModel& model, TreeObserver* observer) {
         int self = int(i);
         n.tableOwner = isTableOwner(kind) ? self : newIndex[c.tableOwner];
         n.normalOwner = (isTableOwner(kind) && kind != NodeKind::Special) ? self : newIndex[c.normalOwner];
-        n.chPtr = translate(n.chPtr);
-        n.nxPtr = translate(n.nxPtr);
-        n.frontPtr = translate(n.frontPtr);
-        n.backPtr = translate(n.backPtr);
-        for (int& s : n.states)
-            s = translate(s);
+        translateLinks(n, translate);
         nodes.push_back(std::move(n));
     }
     // Labels need the new numbers and the state counts of the whole walk up to each node, which the

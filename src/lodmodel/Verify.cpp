@@ -587,6 +587,7 @@ int joinVectorsCommand(LodModel& model, const std::vector<int>& selection, doubl
 bool joinVectorsAsked(LodModel& model, const std::vector<int>& selection, Ui& ui) {
     NumberRequest request;
     request.mode = NumberMode::Distance;
+    request.label = "Distance (ft)";
     const int distance = ui.getNumber(request);
     if (distance == kNumberCancelled) return false;
     joinVectorsCommand(model, selection, distance * 0.001, ui);

@@ -1,9 +1,10 @@
 #include "platform/NumberText.h"
 
+#include "platform/TextFormat.h"
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace ns {
@@ -39,8 +40,8 @@ std::optional<double> parseWholeDecimal(const std::string& text) {
     return v;
 }
 
-std::optional<int> parseDataEntry(int mode, const std::string& text) {
-    if (mode < 0) {
+std::optional<int> parseDataEntry(NumberMode mode, const std::string& text) {
+    if (mode == NumberMode::Distance) {
         auto v = parseWholeDecimal(text);
         if (!v) return std::nullopt;
         double scaled = std::trunc(*v * 1000.0);
@@ -50,26 +51,6 @@ std::optional<int> parseDataEntry(int mode, const std::string& text) {
     auto v = parseWholeInteger(text);
     if (!v || *v < INT_MIN || *v > INT_MAX) return std::nullopt;
     return static_cast<int>(*v);
-}
-
-std::string dataEntryStart(int mode, const std::string& callerValue) {
-    if (mode < 0) return "0.01";
-    switch (mode) {
-    case 2:
-    case 8:
-    case 9:
-    case 10:
-    case 12:
-        return callerValue;
-    case 4:
-    case 5:
-    case 6:
-        return "-1";
-    case 7:
-        return "10000";
-    default:
-        return {};
-    }
 }
 
 std::optional<int> parseLodEntry(const std::string& text, int lodCount) {
@@ -85,9 +66,7 @@ std::optional<double> parseAngleEntry(const std::string& text) {
 }
 
 std::string angleText(double angle) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%4.1f", angle);
-    return text;
+    return formatText("%4.1f", angle);
 }
 
 } // namespace ns

@@ -1,6 +1,8 @@
 #pragma once
 // What the number-entry dialogs accept. Text that is not wholly a number is refused (the dialog beeps
 // and stays open) rather than read as 0.
+#include "platform/Ui.h"
+
 #include <optional>
 #include <string>
 
@@ -9,11 +11,8 @@ namespace ns {
 std::optional<long long> parseWholeInteger(const std::string& text);
 std::optional<double> parseWholeDecimal(const std::string& text);
 
-// GetDataDlg: an integer, or in a negative (distance) mode a decimal number times 1000, truncated.
-std::optional<int> parseDataEntry(int mode, const std::string& text);
-// What GetDataDlg's edit starts with. Most modes fix it; the modes that show a value of the database
-// (LOD number, maximum nodes, search area, palette count, OCD record) start with the caller's value.
-std::string dataEntryStart(int mode, const std::string& callerValue);
+// GetDataDlg: an integer, or in the distance mode a decimal number times 1000, truncated.
+std::optional<int> parseDataEntry(NumberMode mode, const std::string& text);
 // GetLODNumberDlg in LOD mode: an integer not above lodCount - 1.
 std::optional<int> parseLodEntry(const std::string& text, int lodCount);
 // FilterAngleDlg: a decimal angle whose whole part fits an int (the dialog also returns it truncated).

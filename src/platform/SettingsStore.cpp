@@ -33,11 +33,9 @@ struct QtSettingsStore::Impl {
     explicit Impl(const std::string& file) : settings(QString::fromStdString(file), QSettings::IniFormat) {}
 };
 
-QtSettingsStore::QtSettingsStore() : impl_(new Impl) {}
-QtSettingsStore::QtSettingsStore(const std::string& iniFile) : impl_(new Impl(iniFile)) {}
-QtSettingsStore::~QtSettingsStore() {
-    delete impl_;
-}
+QtSettingsStore::QtSettingsStore() : impl_(std::make_unique<Impl>()) {}
+QtSettingsStore::QtSettingsStore(const std::string& iniFile) : impl_(std::make_unique<Impl>(iniFile)) {}
+QtSettingsStore::~QtSettingsStore() = default;
 
 std::optional<std::string> QtSettingsStore::read(const std::string& subkey, const std::string& name) {
     QString key = QString::fromStdString(subkey + "/" + name);

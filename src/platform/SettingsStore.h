@@ -1,6 +1,7 @@
 #pragma once
 // Named string values by subkey and value name, under the program's own settings key.
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -31,12 +32,15 @@ class QtSettingsStore : public SettingsStore {
     QtSettingsStore();
     explicit QtSettingsStore(const std::string& iniFile);
     ~QtSettingsStore() override;
+    // One store per QSettings: copying would share it.
+    QtSettingsStore(const QtSettingsStore&) = delete;
+    QtSettingsStore& operator=(const QtSettingsStore&) = delete;
     std::optional<std::string> read(const std::string& subkey, const std::string& name) override;
     void write(const std::string& subkey, const std::string& name, const std::string& value) override;
 
   private:
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 } // namespace ns

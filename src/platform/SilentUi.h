@@ -16,7 +16,7 @@ class SilentUi : public Ui {
     int getLodNumber(int, int) override { return kLodNumberCancelled; }
     std::optional<double> getFilterAngle(double) override { return std::nullopt; }
     std::optional<ChosenColor> chooseColor(const ChosenColor&) override { return std::nullopt; }
-    std::unique_ptr<Progress> progress(int) override { return std::make_unique<NoProgress>(); }
+    std::unique_ptr<Progress> progress(const std::string&) override { return std::make_unique<NoProgress>(); }
     void beep(Beep) override {}
     CheckAnswer askRemoveSubtree(CheckQuestion&) override { return CheckAnswer::Abort; }
 

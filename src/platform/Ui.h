@@ -41,16 +41,30 @@ struct FileChoice {
 constexpr int kNumberCancelled = -99;
 constexpr int kLodNumberCancelled = -1;
 
-// The number-entry dialog's modes; the caller passes the preset text the mode starts with.
-namespace NumberMode {
-constexpr int Texture = 1, Lod = 2, Parent = 3, TextureOrLast = 4, ParentOrAppend = 5, LodOrAppend = 6,
-              LodDistance = 7, MaxNodes = 8, MinSearchArea = 9, Palette = 10, Vector = 11, OcdId = 12,
-              Distance = -1;
-}
+// The number-entry dialog's modes (the GetDataDlg modes). Distance reads a decimal number of feet and
+// gives it in thousandths; the others read a whole number.
+enum class NumberMode {
+    Distance = -1,
+    None = 0,
+    Texture = 1,
+    Lod = 2,
+    Parent = 3,
+    TextureOrLast = 4,
+    ParentOrAppend = 5,
+    LodOrAppend = 6,
+    LodDistance = 7,
+    MaxNodes = 8,
+    MinSearchArea = 9,
+    Palette = 10,
+    Vector = 11,
+    OcdId = 12,
+};
 
+// What the number entry shows: its mode, and the label and start text the core chose for it.
 struct NumberRequest {
-    int mode = 0;
-    std::string preset;
+    NumberMode mode = NumberMode::None;
+    std::string label;
+    std::string start;
 };
 
 // A colour of the system colour chooser, each component 0 to 255.
@@ -58,9 +72,6 @@ struct ChosenColor {
     int red = 0, green = 0, blue = 0;
     bool operator==(const ChosenColor&) const = default;
 };
-
-// Label shown by the number-entry dialog for a mode.
-std::string numberModeLabel(int mode);
 
 // A question with one check box, answered Yes, No or Abort (the remove-subtree question of a block
 // paste). The box shows `checked`; on Yes it holds the state the user left it in.
@@ -95,14 +106,11 @@ class Ui {
     virtual std::optional<double> getFilterAngle(double current) = 0;
     // The system colour chooser, opened at start: the colour chosen, or nothing when cancelled.
     virtual std::optional<ChosenColor> chooseColor(const ChosenColor& start) = 0;
-    // Progress window with the caption of the given mode; closed when the object is destroyed.
-    virtual std::unique_ptr<Progress> progress(int mode) = 0;
+    // Progress window with the caption; closed when the object is destroyed.
+    virtual std::unique_ptr<Progress> progress(const std::string& caption) = 0;
     virtual void beep(Beep kind) = 0;
     // "Subtree or DOF in Block": Yes removes the leading SubTree or DOF, No keeps it, Abort stops.
     virtual CheckAnswer askRemoveSubtree(CheckQuestion& question) = 0;
 };
-
-// Caption of the progress window for a mode.
-std::string progressCaption(int mode);
 
 } // namespace ns

@@ -161,7 +161,7 @@ ClassUpdate updateClassData(ClassTable& table, const AppSettings& settings, int 
         ui.message(*refusal, "Update", Icon::Warning);
         return ClassUpdate::Refused;
     }
-    if (SaveClassTable(table, settings) != 0) {
+    if (saveClassTable(table, settings) != 0) {
         entry = before;
         ui.message("Falcon4.ct could not be written; the class was left as it was.", "Error", Icon::Error);
         return ClassUpdate::NotWritten;
@@ -178,7 +178,7 @@ ClassUpdate updateClassParents(ClassTable& table, const AppSettings& settings, i
         ui.message(*refusal, "Update", Icon::Warning);
         return ClassUpdate::Refused;
     }
-    if (!WriteClassParents(table, settings, ct)) {
+    if (!writeClassParents(table, settings, ct)) {
         entry = before;
         ui.message("Falcon4.ct could not be written; the parent numbers were left as they were.", "Error",
                    Icon::Error);
@@ -188,12 +188,9 @@ ClassUpdate updateClassParents(ClassTable& table, const AppSettings& settings, i
 }
 
 int firstLodOfParent(const HdrFile& hdr, long long parent) {
-    if (parent <= 0 || parent >= static_cast<long long>(hdr.parentCount) ||
-        parent >= static_cast<long long>(hdr.parentData.size()))
-        return -1;
+    if (parent <= 0 || parent >= static_cast<long long>(hdr.heldParents().size())) return -1;
     int lod = hdr.parentData[static_cast<std::size_t>(parent)].lods[0].lodNumber();
-    if (lod < 0 || lod >= static_cast<int>(hdr.lodCount)) return -1;
-    return lod;
+    return hdr.holdsLod(lod) ? lod : -1;
 }
 
 std::filesystem::path thumbnailFolder(const std::string& objectsFolder) {

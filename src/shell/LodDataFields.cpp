@@ -1,6 +1,6 @@
 #include "shell/LodDataFields.h"
 
-#include "shell/Workspace.h"
+#include "session/Workspace.h"
 
 namespace ns {
 
@@ -11,22 +11,22 @@ std::string number(long long v) {
 } // namespace
 
 LodDataTexts lodDataTexts(const Workspace& ws) {
-    const LodModel& m = ws.model;
+    const LodModel& m = ws.doc.model;
+    const int lod = ws.doc.source.currentLod;
     const HdrFile& hdr = ws.hdr;
     LodDataTexts t;
-    bool fromDirectory = m.currentLod >= 0 && static_cast<uint32_t>(m.currentLod) < hdr.lodCount &&
-                         static_cast<std::size_t>(m.currentLod) < hdr.lods.size();
-    if (fromDirectory && m.currentParent >= 0) {
-        t.lodNumber = number(m.currentLod);
-        t.parent = number(m.currentParent);
-        t.name = ws.lodStore.parentClass;
-        t.lodOffset = number(hdr.lods[static_cast<std::size_t>(m.currentLod)].fileOffset);
+    bool fromDirectory = hdr.holdsLod(lod);
+    if (fromDirectory && ws.doc.currentParent >= 0) {
+        t.lodNumber = number(lod);
+        t.parent = number(ws.doc.currentParent);
+        t.name = ws.doc.parentClass;
+        t.lodOffset = number(hdr.lods[static_cast<std::size_t>(lod)].fileOffset);
     } else {
         t.lodNumber = t.parent = t.name = t.lodOffset = "n/a";
     }
-    t.dofs = number(ws.lodStore.numbering.dofCount);
-    t.switches = number(ws.lodStore.numbering.switchCount);
-    t.lodSize = number(m.lodSize);
+    t.dofs = number(ws.numbering.dofCount);
+    t.switches = number(ws.numbering.switchCount);
+    t.lodSize = number(ws.doc.source.lodSize);
     if (!m.empty()) {
         const NodeRecord& root = m.nodes.front();
         t.textures = number(static_cast<long long>(root.textures.size()));
@@ -43,7 +43,7 @@ LodDataTexts lodDataTexts(const Workspace& ws) {
 }
 
 int askLodNumber(const Workspace& ws, Ui& ui) {
-    int current = ws.model.currentLod >= 0 ? ws.model.currentLod : 0;
+    int current = ws.doc.source.currentLod >= 0 ? ws.doc.source.currentLod : 0;
     return ui.getLodNumber(current, static_cast<int>(ws.hdr.lodCount));
 }
 

@@ -1,6 +1,7 @@
 #include "shell/ParentViews.h"
 
 #include "database/ClassFields.h"
+#include "database/DialogTexts.h"
 #include "database/LodStore.h"
 #include "database/ParentCommands.h"
 #include "database/TextureStore.h"
@@ -9,7 +10,7 @@
 #include "platform/FolderMemory.h"
 #include "platform/NumberText.h"
 #include "platform/TextFormat.h"
-#include "shell/Workspace.h"
+#include "session/Workspace.h"
 
 #include <cmath>
 #include <limits>
@@ -215,7 +216,7 @@ bool pointClassAt(ClassTable& classes, const AppSettings& settings, int ct, int 
     for (uint16_t& p : e.parents) {
         if (p != from) continue;
         p = uint16_t(to);
-        if (WriteClassParents(classes, settings, ct)) return true;
+        if (writeClassParents(classes, settings, ct)) return true;
         p = uint16_t(from);
         ui.message(settings.gameFile("Falcon4.ct").string() + formatText(" could not be written; CT %d still "
                                                                          "names parent %d.",
@@ -288,8 +289,8 @@ bool importParentFromView(HdrFile& hdr, int parent, SettingsStore& store, const 
                           Ui& ui) {
     if (ui.ask("Save the current Parent Record?", "Save Current Parent", Icon::Question, Buttons::YesNo) ==
         Answer::Yes)
-        ExportParentDat(hdr, parent, store, workFolder, ui);
-    return ImportParentDat(hdr, parent, store, workFolder, ui) == 1;
+        exportParentDat(hdr, parent, store, workFolder, ui);
+    return importParentDat(hdr, parent, store, workFolder, ui) == 1;
 }
 
 // ---- HelpTestSetup ----
@@ -299,7 +300,7 @@ namespace {
 // A LOD of the directory typed in a wizard step, or -1 to append one from a file. Nothing when cancelled
 // or refused.
 std::optional<int> wizardLod(Workspace& ws, Ui& ui) {
-    int n = ui.getNumber({NumberMode::LodOrAppend, dataEntryStart(NumberMode::LodOrAppend, {})});
+    int n = ui.getNumber(numberRequest(NumberMode::LodOrAppend));
     if (n == kNumberCancelled) return std::nullopt;
     if (n == -1) {
         AppendResult appended = appendLod(ws, ui, AppendMode::Wizard);
@@ -311,7 +312,7 @@ std::optional<int> wizardLod(Workspace& ws, Ui& ui) {
 
 // The distance dialog's answer; below 1 (and Cancel where it counts as an answer) 10000.
 std::optional<int> wizardDistance(Ui& ui, bool cancelEnds) {
-    int v = ui.getNumber({NumberMode::LodDistance, dataEntryStart(NumberMode::LodDistance, {})});
+    int v = ui.getNumber(numberRequest(NumberMode::LodDistance));
     if (v == kNumberCancelled && cancelEnds) return std::nullopt;
     return v < 1 ? 10000 : v;
 }
@@ -319,7 +320,7 @@ std::optional<int> wizardDistance(Ui& ui, bool cancelEnds) {
 } // namespace
 
 bool SetupWizard::selectParent(Workspace& ws, Ui& ui) {
-    int n = ui.getNumber({NumberMode::ParentOrAppend, dataEntryStart(NumberMode::ParentOrAppend, {})});
+    int n = ui.getNumber(numberRequest(NumberMode::ParentOrAppend));
     return n != kNumberCancelled && useParent(ws.hdr, n, ui);
 }
 
@@ -368,7 +369,7 @@ bool SetupWizard::useLod1(Workspace& ws, int lod, std::optional<int> distance, U
     }
     ParentRecord& r = ws.hdr.parents[std::size_t(parent_)];
     ParentData& data = ws.hdr.parentData[std::size_t(parent_)];
-    DofSwitchCounts counts = modelDofSwitchCounts(ws.model);
+    DofSwitchCounts counts = modelDofSwitchCounts(ws.doc.model);
     r.nSwitch = uint8_t(counts.switches);
     r.nDOF = uint8_t(counts.dofs);
     r.nLOD = 1;
@@ -419,20 +420,20 @@ bool SetupWizard::addLoRezLod(Workspace& ws, int lod, int distance, Ui& ui) {
 }
 
 bool SetupWizard::updateParent(Workspace& ws, Ui& ui) {
-    if (!lod1Set_ || !validParent(ws.hdr, parent_) || ws.model.empty()) return false;
+    if (!lod1Set_ || !validParent(ws.hdr, parent_) || ws.doc.model.empty()) return false;
     ParentRecord& r = ws.hdr.parents[std::size_t(parent_)];
     ParentData& data = ws.hdr.parentData[std::size_t(parent_)];
-    hitboxFromModel(ws.model, r);
-    slotsFromModel(ws.model, r, data);
+    hitboxFromModel(ws.doc.model, r);
+    slotsFromModel(ws.doc.model, r, data);
     if (!ws.hdr.save(ui)) return false;
     updateText = "Updated";
     return true;
 }
 
 bool SetupWizard::addTextures(Workspace& ws, Ui& ui) {
-    int handled = AppendTextures(ws, ui, kAppendCountOnly);
-    if (handled < 0) return false;
-    texturesText = formatText("%d BMPs", handled);
+    Result<int> handled = appendTexturesCommand(ws, ui, TextureAppendMode::CountOnly);
+    if (!handled) return false;
+    texturesText = formatText("%d BMPs", *handled);
     return ws.hdr.save(ui);
 }
 
@@ -570,16 +571,14 @@ bool ParentInstallView::loadLod1(Workspace& ws, Current cur, Ui& ui) {
     const ParentData& data = ws.hdr.parentData[std::size_t(cur.parent)];
     const int32_t ref = data.lods[0].reference;
     if (ref == -1 && names_[0].empty()) return false;
-    releaseModel(ws.model);
+    releaseModel(ws.doc.model);
     lod1Loaded_ = false;
     bool ok = false;
     if (ref == -1) {
         if (lod1Path_.empty()) return false;
-        ws.model.externalPath = lod1Path_;
-        ws.model.lodSize =
-            uint32_t(std::max<int64_t>(0, std::min<int64_t>(fileSizeOf(lod1Path_), UINT32_MAX)));
-        ws.model.currentLod = -1;
-        ws.model.currentParent = cur.parent;
+        ws.doc.source = LodSource::file(
+            lod1Path_, uint32_t(std::max<int64_t>(0, std::min<int64_t>(fileSizeOf(lod1Path_), UINT32_MAX))));
+        ws.doc.currentParent = cur.parent;
         ok = loadExternalModel(ws, ui);
     } else {
         const int n = data.lods[0].lodNumber();
@@ -590,9 +589,9 @@ bool ParentInstallView::loadLod1(Workspace& ws, Current cur, Ui& ui) {
         return false;
     }
     ParentRecord& r = ws.hdr.parents[std::size_t(cur.parent)];
-    nTexture_ = ws.model.empty() ? 0 : int(ws.model.nodes[0].textures.size());
+    nTexture_ = ws.doc.model.empty() ? 0 : int(ws.doc.model.nodes[0].textures.size());
     if (r.textureSets != 0) r.textureSets = 1;
-    DofSwitchCounts counts = modelDofSwitchCounts(ws.model);
+    DofSwitchCounts counts = modelDofSwitchCounts(ws.doc.model);
     foundDofs_ = counts.dofs;
     foundSwitches_ = counts.switches;
     lod1Loaded_ = true;
@@ -637,14 +636,14 @@ bool ParentInstallView::writeIhr(Workspace& ws, Current cur, const InstallFieldI
     head.ct = cur.ct;
     head.slot = cur.slot;
     head.parent = cur.parent;
-    bool ok = ExportParentIhr(ws.hdr, head, names_, ws.store, ws.settings.startFolder, ui) == 1;
+    bool ok = exportParentIhr(ws.hdr, head, names_, ws.store, ws.settings.startFolder, ui) == 1;
     fill(ws, cur);
     return ok;
 }
 
 bool ParentInstallView::importIhr(Workspace& ws, Current cur, Ui& ui) {
     LodFileNames names;
-    auto head = ImportParentIhr(ws.hdr, ws.classes, names, ws.store, ws.settings.startFolder, ui);
+    auto head = importParentIhr(ws.hdr, ws.classes, names, ws.store, ws.settings.startFolder, ui);
     if (!head) return false;
     takeImport(ws, cur, *head, names);
     return true;
@@ -721,10 +720,10 @@ bool ParentInstallView::updateFromLod1(Workspace& ws, Current cur, FromLod1 what
         r.nDOF = uint8_t(foundDofs_);
         break;
     case FromLod1::Hitbox:
-        hitboxFromModel(ws.model, r);
+        hitboxFromModel(ws.doc.model, r);
         break;
     case FromLod1::Slots:
-        slotsFromModel(ws.model, r, data);
+        slotsFromModel(ws.doc.model, r, data);
         break;
     }
     fill(ws, cur);
@@ -756,7 +755,7 @@ bool ParentInstallView::installLods(Workspace& ws, Current cur, Ui& ui) {
     return all;
 }
 
-// ---- StartInstaller ----
+// ---- startInstaller ----
 
 namespace {
 
@@ -785,7 +784,7 @@ std::string withoutTrailingSeparator(std::string folder) {
 
 } // namespace
 
-bool StartInstaller(InstallerKind kind, const AppSettings& settings, SettingsStore& store, Ui& ui,
+bool startInstaller(InstallerKind kind, const AppSettings& settings, SettingsStore& store, Ui& ui,
                     const ProcessStarter& starter) {
     auto folder = store.read("Paths", "Utilities");
     if (!folder || folder->empty() || !fileReadable(installerIn(*folder, InstallerKind::Models))) {

@@ -177,13 +177,13 @@ class ParentInstallView {
     InstallViewTexts texts_;
 };
 
-// ---- StartInstaller ----
+// ---- startInstaller ----
 
 enum class InstallerKind { Models, Textures };
 // Locates the installer folder (Paths\Utilities), asks for the source folder and starts Kitmounter or
 // Skinmounter without waiting. On Linux the programs carry no ".exe" and the dialog lists executables;
 // a name with ".exe" is taken when that is what the folder holds. False when cancelled or not started.
-bool StartInstaller(InstallerKind kind, const AppSettings& settings, SettingsStore& store, Ui& ui,
+bool startInstaller(InstallerKind kind, const AppSettings& settings, SettingsStore& store, Ui& ui,
                     const ProcessStarter& starter);
 
 } // namespace ns

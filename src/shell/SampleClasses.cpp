@@ -1,9 +1,9 @@
 #include "shell/SampleClasses.h"
 
 #include "database/ClassTable.h"
+#include "database/ObjectDatabase.h"
 #include "platform/BinaryIo.h"
 #include "platform/FileSystem.h"
-#include "shell/Workspace.h"
 
 #include <array>
 #include <map>
@@ -93,13 +93,13 @@ std::vector<uint8_t> classDataBytes(int fileType) {
 
 } // namespace
 
-bool addSampleClasses(Workspace& ws, Ui& ui) {
+bool addSampleClasses(ObjectDatabase& db, Ui& ui) {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {{"Falcon4.ct", classTableBytes()}};
     for (int type : {FileTypeFeature, FileTypeObjective, FileTypeUnit, FileTypeVehicle, FileTypeWeapon})
         files.emplace_back(classDataLayout(type).fileName, classDataBytes(type));
     files.emplace_back("Falcon4tree.ocd", classDataBytes(FileTypeObjective));
     for (const auto& [name, bytes] : files) {
-        auto path = ws.settings.gameFile(name);
+        auto path = db.settings.gameFile(name);
         if (!writeFileAtomic(path, bytes)) {
             ui.message("Could not write " + path.string() + ".", "Error", Icon::Error);
             return false;

@@ -1,10 +1,10 @@
 #include "shell/SampleDatabase.h"
 
+#include "database/ObjectDatabase.h"
 #include "database/SampleTextures.h"
 #include "platform/FileSystem.h"
 #include "shell/SampleClasses.h"
 #include "shell/SampleLods.h"
-#include "shell/Workspace.h"
 
 #include <cmath>
 #include <system_error>
@@ -79,17 +79,17 @@ bool makeSampleDatabase(const std::filesystem::path& dir, Ui& ui) {
         return false;
     }
     MemorySettingsStore store;
-    Workspace ws(store);
-    useHeaderPath(ws.settings, store, (dir / "KoreaObj.hdr").string());
-    ws.settings.startFolder = withTrailingSeparator(dir.string());
-    ws.settings.tempLodPath = (dir / "Temp.lod").string();
-    ws.hdr.path = dir / "KoreaObj.hdr";
-    fillSampleHeader(ws.hdr);
+    ObjectDatabase db(store);
+    useHeaderPath(db.settings, store, (dir / "KoreaObj.hdr").string());
+    db.settings.startFolder = withTrailingSeparator(dir.string());
+    db.settings.tempLodPath = (dir / "Temp.lod").string();
+    db.hdr.path = dir / "KoreaObj.hdr";
+    fillSampleHeader(db.hdr);
 
     // Each step writes its own file and fills its tables of the header.
-    if (!addSampleTextures(ws, ui) || !addSampleLods(ws, ui) || !addSampleClasses(ws, ui)) return false;
+    if (!addSampleTextures(db, ui) || !addSampleLods(db, ui) || !addSampleClasses(db, ui)) return false;
 
-    return ws.hdr.save(ui);
+    return db.hdr.save(ui);
 }
 
 } // namespace ns

@@ -1,10 +1,10 @@
 #include "shell/SampleLods.h"
 
+#include "database/ObjectDatabase.h"
 #include "database/SampleTextures.h"
 #include "lodmodel/LodBuilder.h"
 #include "lodmodel/LodWriter.h"
 #include "platform/FileSystem.h"
-#include "shell/Workspace.h"
 
 #include <cmath>
 
@@ -167,8 +167,8 @@ static void addCheckParents(HdrFile& hdr) {
     hdr.parentData[std::size_t(lodZero)].lods[0] = LodRef{LodRef::fromLodNumber(0), 15000.0f};
 }
 
-bool addSampleLods(Workspace& ws, Ui& ui) {
-    HdrFile& hdr = ws.hdr;
+bool addSampleLods(ObjectDatabase& db, Ui& ui) {
+    HdrFile& hdr = db.hdr;
     std::vector<uint8_t> file;
     const float radii[kSampleLodCount] = {3.5f, 1.6f, 5.0f, 4.6f};
     for (int n = 0; n < kSampleLodCount; ++n) {
@@ -180,7 +180,7 @@ bool addSampleLods(Workspace& ws, Ui& ui) {
         file.insert(file.end(), image.begin(), image.end());
     }
     hdr.lodCount = kSampleLodCount;
-    auto path = ws.settings.gameFile("KoreaObj.lod");
+    auto path = db.settings.gameFile("KoreaObj.lod");
     if (!writeFileAtomic(path, file)) {
         ui.message("Could not write " + path.string() + ".", "Error", Icon::Error);
         return false;

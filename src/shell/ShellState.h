@@ -9,7 +9,7 @@ struct ShellState {
     int previousView = ViewNone;
     bool noHeader = false;
     int currentCt = -1;     // the class selected in the browser; -1 until one was
-    int currentParent = -1; // the parent record chosen from the browser, -1 none
+    int browserParent = -1; // the parent record chosen in the browser (not yet the model's), -1 none
     int currentSlot = 0;    // the damage slot (0..6) it came from
     bool installMode = false;
 };

@@ -1,4 +1,5 @@
 #include "shell/ViewerLaunch.h"
+#include "database/DialogTexts.h"
 
 #include "platform/FileSystem.h"
 #include "platform/FolderMemory.h"
@@ -76,7 +77,8 @@ bool ViewerLauncher::launch(const std::string& model) {
 }
 
 bool viewerByLodNumber(ViewerLauncher& launcher, int currentLod, int lodCount) {
-    int n = launcher.ui.getNumber({NumberMode::Lod, std::to_string(currentLod < 0 ? 0 : currentLod)});
+    int n = launcher.ui.getNumber(
+        numberRequest(NumberMode::Lod, std::to_string(currentLod < 0 ? 0 : currentLod)));
     if (n == kNumberCancelled || n < 0 || n >= lodCount) return false;
     return launcher.showLod(n);
 }

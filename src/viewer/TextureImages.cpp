@@ -45,7 +45,7 @@ TextureImage databaseTexture(const HdrFile& hdr, const std::filesystem::path& ob
     int side = int(e.sideLength);
     std::vector<uint8_t> indices;
     // On an overrun the decoder keeps the S x S bytes it made, which is what is shown.
-    DecodeTexture(packed.data(), packed.size(), side, indices);
+    decodeTexture(packed.data(), packed.size(), side, indices);
     result.outcome = TextureOutcome::Image;
     result.image = expandTexels(indices, side, hdr.palettes[e.paletteIndex]);
     return result;

@@ -1,7 +1,7 @@
 #include "viewer/ViewerFiles.h"
 #include "database/DatabaseJournal.h"
 
-#include "database/TextureStore.h"
+#include "database/TextureFile.h"
 #include "platform/BinaryIo.h"
 #include "platform/FileSystem.h"
 

@@ -26,7 +26,7 @@ class CliResults : public ::testing::Test {
         auto hdr = std::make_unique<HdrFile>();
         ASSERT_EQ(hdr->loadFile(hdrFile()), HdrOk);
         edit(*hdr);
-        ASSERT_TRUE(hdr->saveFile(hdrFile()));
+        ASSERT_TRUE(hdr->writeFile(hdrFile()));
     }
     std::unique_ptr<HdrFile> header() const {
         auto hdr = std::make_unique<HdrFile>();

@@ -115,7 +115,7 @@ TEST(PreferenceCommands, HiResToggleAndMinimumSearchArea) {
     ui.number(kNumberCancelled);
     EXPECT_FALSE(changeMinSearchArea(s, store, ui));
     EXPECT_EQ(ui.calls.at(0).number.mode, NumberMode::MinSearchArea);
-    EXPECT_EQ(ui.calls.at(0).number.preset, "4");
+    EXPECT_EQ(ui.calls.at(0).number.start, "4");
     EXPECT_EQ(ui.calls.at(0).text, "Min Search Area");
     EXPECT_EQ(s.minSearchArea, 4);
     EXPECT_EQ(store.read("Preferences", "MinSearchArea"), "4");

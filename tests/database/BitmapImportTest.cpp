@@ -32,13 +32,13 @@ TEST(BitmapInfoTest, ColourCountsWidthAndHeight) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Bytes b = bmpBytes(c.layout);
-        BmpInfo info = ReadBmpInfo(b.data(), b.size());
+        BmpInfo info = readBmpInfo(b.data(), b.size());
         EXPECT_EQ(info.colorCount, c.colors);
         if (c.colors) {
             EXPECT_EQ(info.width, 16);
         }
     }
-    EXPECT_EQ(ReadBmpInfo(std::filesystem::path("/nonexistent/x.bmp")).colorCount, 0);
+    EXPECT_EQ(readBmpInfo(std::filesystem::path("/nonexistent/x.bmp")).colorCount, 0);
 }
 
 TEST(BitmapPixelsTest, RowsComeTopFirstWithOrWithoutTheFileHeader) {
@@ -98,19 +98,19 @@ TEST(PaletteMatchTest, LoadReportsAFailedMatchOnlyWhenAsked) {
     std::vector<uint8_t> pixels;
     int matched = 7;
     ScriptedUi ui;
-    EXPECT_FALSE(LoadBmpWithPalette(*hdr, dir / "a.bmp", kPaletteMatchSilent, matched, &pixels, ui));
+    EXPECT_FALSE(loadBmpWithPalette(*hdr, dir / "a.bmp", kPaletteMatchSilent, matched, &pixels, ui));
     EXPECT_EQ(matched, -2);
     EXPECT_TRUE(ui.messages().empty());
-    EXPECT_FALSE(LoadBmpWithPalette(*hdr, dir / "a.bmp", kPaletteMatchReport, matched, &pixels, ui));
+    EXPECT_FALSE(loadBmpWithPalette(*hdr, dir / "a.bmp", kPaletteMatchReport, matched, &pixels, ui));
     EXPECT_EQ(matched, -1);
     EXPECT_EQ(ui.lastMessage().text, "No F4 palette\tmatch. You need to save this BMP with a F4 palette.");
     EXPECT_EQ(ui.lastMessage().title, "Palette Error");
     // A file that cannot be read leaves the matched palette as it was.
-    EXPECT_FALSE(LoadBmpWithPalette(*hdr, dir / "missing.bmp", kPaletteMatchSilent, matched, &pixels, ui));
+    EXPECT_FALSE(loadBmpWithPalette(*hdr, dir / "missing.bmp", kPaletteMatchSilent, matched, &pixels, ui));
     EXPECT_EQ(matched, -1);
 
     // Mode p above 13 stores the colour table and loads no pixels.
-    EXPECT_TRUE(LoadBmpWithPalette(*hdr, dir / "a.bmp", 20, matched, &pixels, ui));
+    EXPECT_TRUE(loadBmpWithPalette(*hdr, dir / "a.bmp", 20, matched, &pixels, ui));
     EXPECT_EQ(hdr->paletteCount, 21u);
     for (int p = 14; p < 20; ++p) {
         EXPECT_EQ(hdr->palettes[std::size_t(p)].red[9], 0);
@@ -118,13 +118,13 @@ TEST(PaletteMatchTest, LoadReportsAFailedMatchOnlyWhenAsked) {
     }
     EXPECT_EQ(hdr->palettes[20].green, layout.colors.green);
     EXPECT_EQ(hdr->palettes[20].fourth[0], 255);
-    EXPECT_TRUE(LoadBmpWithPalette(*hdr, dir / "a.bmp", kPaletteMatchSilent, matched, &pixels, ui));
+    EXPECT_TRUE(loadBmpWithPalette(*hdr, dir / "a.bmp", kPaletteMatchSilent, matched, &pixels, ui));
     EXPECT_EQ(matched, 20);
     EXPECT_EQ(pixels, bmpPattern(16, 16));
 
     // Replacing keeps the fourth plane.
     hdr->palettes[15].fourth.fill(7);
-    EXPECT_TRUE(LoadBmpWithPalette(*hdr, dir / "a.bmp", 15, matched, nullptr, ui));
+    EXPECT_TRUE(loadBmpWithPalette(*hdr, dir / "a.bmp", 15, matched, nullptr, ui));
     EXPECT_EQ(hdr->palettes[15].red, layout.colors.red);
     EXPECT_EQ(hdr->palettes[15].fourth[3], 7);
     EXPECT_EQ(hdr->paletteCount, 21u);

@@ -37,7 +37,7 @@ class ClassTableTest : public ::testing::Test {
 TEST_F(ClassTableTest, LoadsCodesParentsAndNamesOfEveryFileType) {
     db.writeClasses(everyType());
     ClassTable table;
-    ASSERT_TRUE(LoadClassTable(table, db.ws.settings));
+    ASSERT_TRUE(loadClassTable(table, db.ws.settings));
     ASSERT_EQ(table.count(), 8);
     const ClassTableEntry& unit = table.entries[4];
     EXPECT_EQ(unit.domain, 4);
@@ -71,7 +71,7 @@ TEST_F(ClassTableTest, NameThatFillsItsFieldHasNoTerminator) {
     writeBytes(db.objects / "Falcon4.vcd", vcd);
     writeBytes(db.objects / "Falcon4.wcd", classDataBytes(FileTypeWeapon, {"0123456789abcdefXYZ"}));
     ClassTable table;
-    ASSERT_TRUE(LoadClassTable(table, db.ws.settings));
+    ASSERT_TRUE(loadClassTable(table, db.ws.settings));
     EXPECT_EQ(table.entries[0].name, "ABCDEFGHIJKLMNO");
     EXPECT_EQ(table.entries[1].name, "0123456789abcdef");
 }
@@ -80,8 +80,8 @@ TEST_F(ClassTableTest, LoadThenSaveLeavesTheFileByteForByte) {
     db.writeClasses(everyType());
     auto before = readBytes(ct());
     ClassTable table;
-    ASSERT_TRUE(LoadClassTable(table, db.ws.settings));
-    EXPECT_EQ(SaveClassTable(table, db.ws.settings), 0);
+    ASSERT_TRUE(loadClassTable(table, db.ws.settings));
+    EXPECT_EQ(saveClassTable(table, db.ws.settings), 0);
     EXPECT_EQ(readBytes(ct()), before);
 }
 
@@ -89,10 +89,10 @@ TEST_F(ClassTableTest, SaveWritesCodesAndLinksButKeepsEverythingBetween) {
     db.writeClasses(everyType());
     auto before = readBytes(ct());
     ClassTable table;
-    ASSERT_TRUE(LoadClassTable(table, db.ws.settings));
+    ASSERT_TRUE(loadClassTable(table, db.ws.settings));
     ClassTableEntry& e = table.entries[3];
     e.domain = 7, e.mode = 3, e.parents[2] = 4321, e.altIndex = 77, e.fileType = 6, e.recordIndex = 3;
-    ASSERT_EQ(SaveClassTable(table, db.ws.settings), 0);
+    ASSERT_EQ(saveClassTable(table, db.ws.settings), 0);
     auto after = readBytes(ct());
     ASSERT_EQ(after.size(), before.size());
     std::size_t rec = 2 + 81 * 3;
@@ -104,7 +104,7 @@ TEST_F(ClassTableTest, SaveWritesCodesAndLinksButKeepsEverythingBetween) {
         }
     }
     ClassTable again;
-    ASSERT_TRUE(LoadClassTable(again, db.ws.settings));
+    ASSERT_TRUE(loadClassTable(again, db.ws.settings));
     EXPECT_EQ(again.entries[3].domain, 7);
     EXPECT_EQ(again.entries[3].parents[2], 4321);
     EXPECT_EQ(again.entries[3].recordIndex, 3u);
@@ -118,9 +118,9 @@ TEST_F(ClassTableTest, EmptyTableLoadsAndSavesNothing) {
         auto before = readBytes(ct());
         ClassTable table;
         table.entries.resize(3);
-        ASSERT_TRUE(LoadClassTable(table, db.ws.settings));
+        ASSERT_TRUE(loadClassTable(table, db.ws.settings));
         EXPECT_EQ(table.count(), 0);
-        EXPECT_EQ(SaveClassTable(table, db.ws.settings), 1);
+        EXPECT_EQ(saveClassTable(table, db.ws.settings), 1);
         EXPECT_EQ(readBytes(ct()), before);
     }
 }
@@ -129,11 +129,11 @@ TEST_F(ClassTableTest, WriteClassParentsWritesExactlyFourteenBytes) {
     db.writeClasses(everyType());
     auto before = readBytes(ct());
     ClassTable table;
-    ASSERT_TRUE(LoadClassTable(table, db.ws.settings));
+    ASSERT_TRUE(loadClassTable(table, db.ws.settings));
     for (int s = 0; s < 7; ++s)
         table.entries[2].parents[std::size_t(s)] = uint16_t(0xA0B0 + s);
     table.entries[2].domain = 99; // not the business of this write
-    ASSERT_TRUE(WriteClassParents(table, db.ws.settings, 2));
+    ASSERT_TRUE(writeClassParents(table, db.ws.settings, 2));
     auto after = readBytes(ct());
     std::size_t from = 2 + 81 * 2 + 60, changed = 0;
     for (std::size_t i = 0; i < after.size(); ++i)
@@ -144,8 +144,8 @@ TEST_F(ClassTableTest, WriteClassParentsWritesExactlyFourteenBytes) {
     EXPECT_EQ(changed, 14u);
     EXPECT_EQ(after[from], 0xB0);
     EXPECT_EQ(after[from + 13], 0xA0);
-    EXPECT_FALSE(WriteClassParents(table, db.ws.settings, 8));
-    EXPECT_FALSE(WriteClassParents(table, db.ws.settings, -1));
+    EXPECT_FALSE(writeClassParents(table, db.ws.settings, 8));
+    EXPECT_FALSE(writeClassParents(table, db.ws.settings, -1));
 }
 
 TEST_F(ClassTableTest, MissingOrShortFilesFailTheLoadAndKeepTheTable) {
@@ -207,7 +207,7 @@ TEST_F(ClassTableTest, MissingOrShortFilesFailTheLoadAndKeepTheTable) {
         ClassTable table;
         table.entries.resize(2);
         table.entries[1].name = "kept";
-        ClassLoadResult result = LoadClassTable(table, db.ws.settings);
+        ClassLoadResult result = loadClassTable(table, db.ws.settings);
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(table.count(), 2);
         EXPECT_EQ(table.entries[1].name, "kept");
@@ -224,12 +224,12 @@ TEST_F(ClassTableTest, MissingOrShortFilesFailTheLoadAndKeepTheTable) {
 TEST_F(ClassTableTest, SaveRefusesAFileShorterThanTheTable) {
     db.writeClasses(everyType());
     ClassTable table;
-    ASSERT_TRUE(LoadClassTable(table, db.ws.settings));
+    ASSERT_TRUE(loadClassTable(table, db.ws.settings));
     auto bytes = readBytes(ct());
     bytes.resize(bytes.size() - 40);
     writeBytes(ct(), bytes);
-    EXPECT_EQ(SaveClassTable(table, db.ws.settings), kClassSaveFailed);
-    EXPECT_FALSE(WriteClassParents(table, db.ws.settings, 7));
+    EXPECT_EQ(saveClassTable(table, db.ws.settings), kClassSaveFailed);
+    EXPECT_FALSE(writeClassParents(table, db.ws.settings, 7));
     EXPECT_EQ(readBytes(ct()), bytes);
 }
 
@@ -240,7 +240,7 @@ TEST_F(ClassTableTest, DataFileOfAnUnusedTypeIsNotNeeded) {
     std::filesystem::remove(db.objects / "Falcon4.ucd");
     std::filesystem::remove(db.objects / "Falcon4.fcd");
     ClassTable table;
-    EXPECT_TRUE(LoadClassTable(table, db.ws.settings));
+    EXPECT_TRUE(loadClassTable(table, db.ws.settings));
 }
 
 TEST(ClassCodeNames, NamesAndNumbers) {

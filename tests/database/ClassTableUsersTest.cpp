@@ -1,4 +1,4 @@
-#include "shell/ParentUsers.h"
+#include "database/ParentUsers.h"
 #include "support/SampleDb.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ TEST(ClassTableUsers, CountsEverySlotThatNamesTheParent) {
         int parent, uses;
     };
     for (Case c : {Case{4, 4}, Case{2, 2}, Case{3, 1}, Case{1, 0}, Case{9, 0}, Case{70000, 0}})
-        EXPECT_EQ(FindParentUsers(db.ws.settings, c.parent), c.uses) << "parent " << c.parent;
+        EXPECT_EQ(findParentUsers(db.ws.settings, c.parent), c.uses) << "parent " << c.parent;
 
     auto counts = parentUseCounts(db.ws.settings, 5);
     ASSERT_TRUE(counts.has_value());
@@ -25,17 +25,17 @@ TEST(ClassTableUsers, CountsEverySlotThatNamesTheParent) {
 
 TEST(ClassTableUsers, UnreadableClassTableGivesNoCount) {
     SampleDb db;
-    EXPECT_EQ(FindParentUsers(db.ws.settings, 1), -1);
+    EXPECT_EQ(findParentUsers(db.ws.settings, 1), -1);
     EXPECT_FALSE(parentUseCounts(db.ws.settings, 3).has_value());
     writeBytes(db.objects / "Falcon4.ct", {5, 0, 1, 2, 3});
-    EXPECT_EQ(FindParentUsers(db.ws.settings, 1), -1);
+    EXPECT_EQ(findParentUsers(db.ws.settings, 1), -1);
 }
 
 TEST(ClassTableUsers, ATableWhoseSizeDisagreesWithItsCountGivesNoCount) {
     SampleDb db;
     db.writeClasses(classesUsing({1, 2, 2}));
     const auto good = readBytes(db.objects / "Falcon4.ct");
-    ASSERT_EQ(FindParentUsers(db.ws.settings, 2), 2);
+    ASSERT_EQ(findParentUsers(db.ws.settings, 2), 2);
     auto negative = good;
     negative[1] = 0xFF; // -253 records
     auto inserted = good;
@@ -44,7 +44,7 @@ TEST(ClassTableUsers, ATableWhoseSizeDisagreesWithItsCountGivesNoCount) {
     fewer[0] = 2;
     for (const auto& bytes : {negative, inserted, fewer}) {
         writeBytes(db.objects / "Falcon4.ct", bytes);
-        EXPECT_EQ(FindParentUsers(db.ws.settings, 2), -1);
+        EXPECT_EQ(findParentUsers(db.ws.settings, 2), -1);
         EXPECT_FALSE(parentUseCounts(db.ws.settings, 3).has_value());
     }
 }

@@ -39,12 +39,12 @@ struct JournalDb {
     }
     void grow() {
         for (int i = 0; i < 8; ++i)
-            ws.model.nodes[0].vectors.push_back({float(i), 1, 2});
-        ws.model.changed = true;
+            ws.doc.model.nodes[0].vectors.push_back({float(i), 1, 2});
+        ws.doc.model.changed = true;
     }
     void shrink() {
-        ws.model.nodes[0].vectors.resize(ws.model.nodes[0].vectors.size() - 2);
-        ws.model.changed = true;
+        ws.doc.model.nodes[0].vectors.resize(ws.doc.model.nodes[0].vectors.size() - 2);
+        ws.doc.model.changed = true;
     }
 };
 
@@ -189,7 +189,7 @@ TEST(DatabaseJournal, AReplacedLodWhoseHeaderCannotBePutInPlaceIsPutBackAsWell) 
     EXPECT_EQ(readBytes(j.db.lodFile()), lod);
     EXPECT_EQ(readBytes(j.db.hdrFile()), hdr);
     EXPECT_EQ(j.ws.hdr.lods[2].byteSize, old.byteSize);
-    EXPECT_TRUE(j.ws.model.changed);
+    EXPECT_TRUE(j.ws.doc.model.changed);
     EXPECT_FALSE(fs::exists(j.db.objects / "KoreaObj.journal"));
 }
 

@@ -53,7 +53,7 @@ TEST(DatabaseUtilities, ClassCheckOfVehiclesChangesOnlyVehicleBubbles) {
     DbuCounters counters;
     ScriptedUi ui;
     ASSERT_TRUE(
-        ClampBubbleDeagg(f.db.ws.classes, f.db.ws.settings, ranges, kVehicleClass, -1, false, counters, ui));
+        clampBubbleDeagg(f.db.ws.classes, f.db.ws.settings, ranges, kVehicleClass, -1, false, counters, ui));
     EXPECT_EQ(f.bubble(0), 150000.0f); // 200000 above the range
     EXPECT_EQ(f.bubble(1), 100000.0f); // inside it
     EXPECT_EQ(f.bubble(2), 10.0f);     // an objective: not this class
@@ -69,7 +69,7 @@ TEST(DatabaseUtilities, FileTypeCheckClampsDeaggInBothObjectiveFilesAndCountsOve
     DbuCounters counters;
     ScriptedUi ui;
     for (int t = 0; t <= 5; ++t)
-        ASSERT_TRUE(ClampBubbleDeagg(f.db.ws.classes, f.db.ws.settings, ranges, -1, t, t < 5, counters, ui));
+        ASSERT_TRUE(clampBubbleDeagg(f.db.ws.classes, f.db.ws.settings, ranges, -1, t, t < 5, counters, ui));
     EXPECT_EQ(f.deagg(false, 0), 30);
     EXPECT_EQ(f.deagg(true, 0), 30);
     EXPECT_EQ(f.deagg(false, 1), 20);
@@ -84,7 +84,7 @@ TEST(DatabaseUtilities, AMissingTreeFileIsNotCreatedAndIsSaid) {
     DbuRanges ranges;
     DbuCounters counters;
     ScriptedUi ui;
-    ASSERT_TRUE(ClampBubbleDeagg(f.db.ws.classes, f.db.ws.settings, ranges, -1, 3, false, counters, ui));
+    ASSERT_TRUE(clampBubbleDeagg(f.db.ws.classes, f.db.ws.settings, ranges, -1, 3, false, counters, ui));
     EXPECT_FALSE(fileExists(f.db.objects / "Falcon4tree.ocd"));
     EXPECT_EQ(f.deagg(false, 0), 30);
     EXPECT_TRUE(
@@ -100,11 +100,11 @@ TEST(DatabaseUtilities, ShortOrMissingClassFilesAndBadRangesWriteNothing) {
     DbuRanges ranges;
     DbuCounters counters;
     ScriptedUi ui;
-    EXPECT_FALSE(ClampBubbleDeagg(f.db.ws.classes, f.db.ws.settings, ranges, -1, -1, false, counters, ui));
+    EXPECT_FALSE(clampBubbleDeagg(f.db.ws.classes, f.db.ws.settings, ranges, -1, -1, false, counters, ui));
     EXPECT_EQ(folderFingerprint(f.db.objects), before);
     EXPECT_NE(ui.lastMessage().text.find("does not hold record 1"), std::string::npos);
     std::filesystem::remove(f.db.objects / "Falcon4.vcd");
-    EXPECT_EQ(TrimNctr(f.db.ws.classes, f.db.ws.settings, ui), -1);
+    EXPECT_EQ(trimNctr(f.db.ws.classes, f.db.ws.settings, ui), -1);
 
     struct Case {
         DistanceRange bubble;
@@ -150,7 +150,7 @@ TEST(DatabaseUtilities, LodDistancesAreClampedAndSpread) {
         ranges.slotMax[0] = c.slotMax;
         DbuCounters counters;
         ScriptedUi ui;
-        ASSERT_TRUE(ClampLodDistances(db.ws.classes, db.ws.hdr, ranges, -1, 5, false, counters, ui));
+        ASSERT_TRUE(clampLodDistances(db.ws.classes, db.ws.hdr, ranges, -1, 5, false, counters, ui));
         HdrFile saved;
         saved.loadFile(db.hdrFile());
         for (std::size_t i = 0; i < c.expected.size(); ++i) {
@@ -171,7 +171,7 @@ TEST(DatabaseUtilities, MissingParentsAreMarkedAndReported) {
                      spec(kVehicleClass, 5, 2, 0, {2}), spec(kVehicleClass, 5, 3, 0, {3}),
                      spec(kVehicleClass, 5, 0, 0, {9}), spec(kObjectiveClass, 3, 0, 0, {0})});
     ScriptedUi ui;
-    ASSERT_TRUE(CheckMissingParents(db.ws.classes, db.ws.hdr, db.ws.settings, false, 5, true, ui));
+    ASSERT_TRUE(checkMissingParents(db.ws.classes, db.ws.hdr, db.ws.settings, false, 5, true, ui));
     const std::vector<std::string> names = {"!P-vcd 0",  "vcd 1",    "!L-vcd 2",
                                             "!L1-vcd 3", "!P-vcd 0", "ocd 0"};
     for (std::size_t k = 0; k < names.size(); ++k)
@@ -203,7 +203,7 @@ TEST(DatabaseUtilities, TrimNctrRemovesBlanks) {
         ASSERT_TRUE(writeNctr(db.ws.settings, int(j), cases[j].before));
     const auto ocd = readBytes(db.objects / "Falcon4.ocd");
     ScriptedUi ui;
-    EXPECT_EQ(TrimNctr(db.ws.classes, db.ws.settings, ui), 2);
+    EXPECT_EQ(trimNctr(db.ws.classes, db.ws.settings, ui), 2);
     for (std::size_t j = 0; j < cases.size(); ++j)
         EXPECT_EQ(*readNctr(db.ws.settings, int(j)), cases[j].after) << j;
     EXPECT_EQ(readBytes(db.objects / "Falcon4.ocd"), ocd);
@@ -237,19 +237,19 @@ TEST(DatabaseUtilities, UsedByReportsCountAndWriteTheirFiles) {
     EXPECT_EQ(ui.lastMessage().title, "Unused Parent Found");
 
     // LOD 1: parents 1 and 2; LOD 0: parent 1 only (parent 3 has none).
-    EXPECT_EQ(FindLodUsers(db.ws.hdr, db.ws.settings, work.path(), 1, true, ui), 4);
+    EXPECT_EQ(findLodUsers(db.ws.hdr, db.ws.settings, work.path(), 1, true, ui), 4);
     report = readBytes(work / "LODUsedBy.txt");
     EXPECT_EQ(std::string(report.begin(), report.end()),
               "vcd 0 (0)\r\nCT (1)\r\nwcd 1 (2)\r\nABCDEFGHIJKLMNO (3)\r\n");
     EXPECT_EQ(ui.lastMessage().text, "LOD #1 used by 4 CTs.  Report in LODUsedBy.txt");
-    EXPECT_EQ(FindLodUsers(db.ws.hdr, db.ws.settings, work.path(), 1, false, ui), 5); // slots count
-    EXPECT_EQ(FindLodUsers(db.ws.hdr, db.ws.settings, work.path(), 0, true, ui), 2);
-    EXPECT_EQ(FindLodUsers(db.ws.hdr, db.ws.settings, work.path(), 7, true, ui), 0);
+    EXPECT_EQ(findLodUsers(db.ws.hdr, db.ws.settings, work.path(), 1, false, ui), 5); // slots count
+    EXPECT_EQ(findLodUsers(db.ws.hdr, db.ws.settings, work.path(), 0, true, ui), 2);
+    EXPECT_EQ(findLodUsers(db.ws.hdr, db.ws.settings, work.path(), 7, true, ui), 0);
     EXPECT_EQ(ui.lastMessage().text, "No CTs found using this LOD.");
     EXPECT_EQ(ui.lastMessage().title, "Unused LOD Found");
 
     // A report that cannot be written, or a class data file that is missing, is said and counts as failed.
-    EXPECT_EQ(FindLodUsers(db.ws.hdr, db.ws.settings, work.path() / "nowhere", 1, true, ui), -1);
+    EXPECT_EQ(findLodUsers(db.ws.hdr, db.ws.settings, work.path() / "nowhere", 1, true, ui), -1);
     std::filesystem::remove(db.objects / "Falcon4.wcd");
     EXPECT_EQ(findParentUsersReport(db.ws.settings, work.path(), 3, ui), -1);
     EXPECT_NE(ui.lastMessage().text.find("Falcon4.wcd"), std::string::npos);

@@ -216,6 +216,6 @@ TEST(HeaderCommands, AFailedSaveOverAnExistingHeaderReadsItBack) {
     EXPECT_EQ(ui.lastMessage().text, hdrWriteFailedText(h.hdr->path));
     EXPECT_EQ(h.hdr->parentCount, 2u);
     EXPECT_NE(h.hdr->parents[0].radius, 99.0f);
-    EXPECT_EQ(h.hdr->save(), before);
+    EXPECT_EQ(h.hdr->serialize(), before);
     EXPECT_EQ(test::readBytes(h.hdr->path), before);
 }

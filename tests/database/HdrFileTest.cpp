@@ -31,7 +31,7 @@ TEST(HdrFile, SmallHeaderLoadsAndSavesByteForByte) {
     EXPECT_EQ(hdr->colorCount, 3u);
     EXPECT_EQ(hdr->lodCount, 3u);
     EXPECT_EQ(hdr->parentCount, 2u);
-    EXPECT_EQ(hdr->save(), bytes);
+    EXPECT_EQ(hdr->serialize(), bytes);
 }
 
 TEST(HdrFile, HeaderFilledToEveryCapacitySavesByteForByte) {
@@ -52,7 +52,7 @@ TEST(HdrFile, HeaderFilledToEveryCapacitySavesByteForByte) {
     auto hdr = loaded(bytes, &status);
     ASSERT_EQ(status, HdrOk);
     EXPECT_EQ(hdr->parents[kMaxParents - 1].nSlot, kMaxSlots);
-    EXPECT_EQ(hdr->save(), bytes);
+    EXPECT_EQ(hdr->serialize(), bytes);
 }
 
 TEST(HdrFile, PaletteSlotsArePlanesInMemoryAndSlotBySlotInTheFile) {
@@ -190,7 +190,7 @@ TEST(HdrFile, SaveClampsCountsRaisesMaxNodesAndWritesMinusOneAsZero) {
     hdr->parents[0].nLOD = 2;
     hdr->parentData[0].lods[1].reference = -1;
     hdr->colorCount = 2500;
-    auto bytes = hdr->save();
+    auto bytes = hdr->serialize();
     EXPECT_EQ(hdr->maxNodes, 5000u);
     EXPECT_EQ(hdr->colorCount, 2000u);
     EXPECT_EQ(hdr->parents[0].nSlot, 25);

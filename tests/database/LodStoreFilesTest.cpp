@@ -128,7 +128,7 @@ TEST(LodStoreFiles, AppendReusesBytesBehindADeletedEntryButNeverAnotherLodsBytes
     // After deleting LOD 9 its bytes are free again.
     ScriptedUi del;
     del.answer(Answer::Yes);
-    ASSERT_TRUE(deleteAppendedLod(db.ws, del));
+    ASSERT_TRUE(deleteAppendedLod(db.ws.hdr, del));
     EXPECT_EQ(del.ofKind(UiCall::Kind::Ask).at(0).text,
               "This function will delete the last Appended LOD by changing the HDR LOD count.\nDo you wish "
               "to continue?");
@@ -248,13 +248,13 @@ TEST(LodStoreFiles, DeleteAppendedKeepsTheLastEntryAndTheBytes) {
     auto lodBytes = readBytes(db.lodFile());
     ScriptedUi no;
     no.answer(Answer::No);
-    EXPECT_FALSE(deleteAppendedLod(db.ws, no));
+    EXPECT_FALSE(deleteAppendedLod(db.ws.hdr, no));
     EXPECT_EQ(db.ws.hdr.lodCount, 2u);
     ScriptedUi yes;
     yes.answer(Answer::Yes);
-    EXPECT_TRUE(deleteAppendedLod(db.ws, yes));
+    EXPECT_TRUE(deleteAppendedLod(db.ws.hdr, yes));
     ScriptedUi last;
-    EXPECT_FALSE(deleteAppendedLod(db.ws, last));
+    EXPECT_FALSE(deleteAppendedLod(db.ws.hdr, last));
     EXPECT_EQ(last.lastMessage().icon, Icon::Warning);
     EXPECT_EQ(db.ws.hdr.lodCount, 1u);
     EXPECT_EQ(readBytes(db.lodFile()), lodBytes);

@@ -18,8 +18,8 @@ TEST(PaletteAddTest, AddingBeyondTheTableFillsTheGapWithBlack) {
     db.ws.hdr.palettes[20].word1 = 0x5678;
     ScriptedUi ui;
     ui.number(20).file(db.bitmap("p.bmp", layout));
-    EXPECT_TRUE(AddReplacePalette(db.ws, ui));
-    EXPECT_EQ(ui.ofKind(UiCall::Kind::GetNumber)[0].number.preset, "16");
+    EXPECT_TRUE(addReplacePaletteCommand(db.ws, ui));
+    EXPECT_EQ(ui.ofKind(UiCall::Kind::GetNumber)[0].number.start, "16");
     EXPECT_EQ(db.ws.hdr.paletteCount, 21u);
     EXPECT_EQ(db.ws.hdr.palettes[18].fourth[0], 255);
     EXPECT_EQ(db.ws.hdr.palettes[18].red, Rgb{}.red);
@@ -51,7 +51,7 @@ TEST(PaletteAddTest, RefusalsChangeNothing) {
         const auto before = folderFingerprint(db.objects);
         ScriptedUi ui;
         ui.number(c.number);
-        EXPECT_FALSE(AddReplacePalette(db.ws, ui));
+        EXPECT_FALSE(addReplacePaletteCommand(db.ws, ui));
         EXPECT_EQ(ui.lastMessage().text, c.text);
         EXPECT_EQ(ui.lastMessage().title, "Add/Replace Palette");
         EXPECT_EQ(folderFingerprint(db.objects), before);
@@ -79,7 +79,7 @@ TEST(PaletteDeleteTest, TheCountFollowsTheLastPaletteWithColour) {
             setPalette(db.ws.hdr, p, Rgb{}, 255);
         ScriptedUi ui;
         ui.number(c.deleted);
-        EXPECT_TRUE(DeletePalette(db.ws, ui));
+        EXPECT_TRUE(deletePaletteCommand(db.ws.hdr, ui));
         EXPECT_EQ(db.ws.hdr.paletteCount, c.count);
         EXPECT_EQ(db.ws.hdr.palettes[std::size_t(c.deleted)].red[5], 0);
         EXPECT_EQ(db.ws.hdr.palettes[std::size_t(c.deleted)].fourth[5], 0);
@@ -94,10 +94,10 @@ TEST(PaletteDeleteTest, StockAndOutsideNumbersAreRefused) {
     const auto before = folderFingerprint(db.objects);
     ScriptedUi ui;
     ui.number(3).number(16);
-    EXPECT_FALSE(DeletePalette(db.ws, ui));
+    EXPECT_FALSE(deletePaletteCommand(db.ws.hdr, ui));
     EXPECT_EQ(ui.lastMessage().text, "You cannot delete the original F4 palettes");
     EXPECT_EQ(ui.lastMessage().title, "Add/Replace Palette");
-    EXPECT_FALSE(DeletePalette(db.ws, ui));
+    EXPECT_FALSE(deletePaletteCommand(db.ws.hdr, ui));
     EXPECT_EQ(ui.lastMessage().text, "Palette #16 is not in KoreaObj.hdr; the last palette is #15.");
     EXPECT_EQ(db.ws.hdr.paletteCount, 16u);
     EXPECT_EQ(folderFingerprint(db.objects), before);
@@ -116,12 +116,12 @@ TEST(PaletteCompactTest, CheckCountsAndCompactRenumbers) {
     db.ws.hdr.palettes[14].word0 = 14;
     db.ws.hdr.palettes[17].word0 = 17;
     ScriptedUi check;
-    EXPECT_EQ(CheckPalettes(db.ws, check), 2);
+    EXPECT_EQ(checkPalettes(db.ws.hdr, check), 2);
     EXPECT_EQ(check.lastMessage().text, "16 palettes used.  #2 unused palettes");
     EXPECT_EQ(check.lastMessage().title, "Palette Check");
 
     ScriptedUi ui;
-    EXPECT_TRUE(CompactPalettes(db.ws, ui));
+    EXPECT_TRUE(compactPalettes(db.ws.hdr, ui));
     EXPECT_EQ(db.ws.hdr.paletteCount, 16u);
     EXPECT_EQ(db.ws.hdr.textures[0].paletteIndex, 0u);
     EXPECT_EQ(db.ws.hdr.textures[1].paletteIndex, 14u);
@@ -138,7 +138,7 @@ TEST(PaletteCompactTest, CheckCountsAndCompactRenumbers) {
 TEST(PaletteCompactTest, NoTexturesOnTheAddedPalettes) {
     TextureDb db(16, {16}, {{0}});
     ScriptedUi ui;
-    EXPECT_EQ(CheckPalettes(db.ws, ui), 2);
+    EXPECT_EQ(checkPalettes(db.ws.hdr, ui), 2);
     EXPECT_EQ(ui.lastMessage().text, "14 palettes used.  #2 unused palettes");
 }
 
@@ -147,7 +147,7 @@ TEST(PaletteExportTest, PalAndActFiles) {
     TempDir out;
     db.store.write("Paths", "Textures", out.folder());
     ScriptedUi ui;
-    EXPECT_EQ(ExportPspPalettes(db.ws, ui), 15);
+    EXPECT_EQ(exportPspPalettesCommand(db.ws, ui).valueOr(-1), 15);
     EXPECT_EQ(ui.lastMessage().text, "15 PSP *.pal files generated in folder " + out.folder() + ".");
     EXPECT_EQ(ui.lastMessage().title, "PSP Palette Files");
     auto pal = readBytes(out / "PSP-F4-Pal-14.pal");
@@ -159,7 +159,7 @@ TEST(PaletteExportTest, PalAndActFiles) {
                               std::to_string(c.blue[0]) + "\r\n";
     EXPECT_EQ(text.substr(21, first.size()), first);
 
-    EXPECT_EQ(ExportActPalettes(db.ws, ui), 15);
+    EXPECT_EQ(exportActPalettesCommand(db.ws, ui).valueOr(-1), 15);
     EXPECT_EQ(ui.lastMessage().text, "15 PhotoShop *.act files generated in folder " + out.folder() + ".");
     EXPECT_EQ(ui.lastMessage().title, "PhotoShop Palette Files");
     auto act = readBytes(out / "PS-F4-Pal-3.act");
@@ -169,7 +169,7 @@ TEST(PaletteExportTest, PalAndActFiles) {
 
     db.store.write("Paths", "Textures", (out / "missing" / "").string());
     ScriptedUi failed;
-    EXPECT_EQ(ExportActPalettes(db.ws, failed), -1);
+    EXPECT_FALSE(exportActPalettesCommand(db.ws, failed));
     EXPECT_EQ(failed.lastMessage().text, "Error opening palette file.");
     EXPECT_EQ(failed.lastMessage().title, "File Error");
 }

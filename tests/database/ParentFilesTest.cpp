@@ -229,7 +229,7 @@ TEST(ParentFiles, CommandsUseTheirDialogsAndSayWhatTheyDid) {
     EXPECT_EQ(*db.store.read("Paths", "F4P Files"), withTrailingSeparator(db.root.path().string()));
 
     ui.file((db.root / "out.dat").string());
-    EXPECT_EQ(ImportParentDat(db.ws.hdr, 0, db.store, db.ws.settings.startFolder, ui), 1);
+    EXPECT_EQ(importParentDat(db.ws.hdr, 0, db.store, db.ws.settings.startFolder, ui), 1);
     EXPECT_EQ(ui.ofKind(UiCall::Kind::ChooseFile).back().file.initialFolder,
               withTrailingSeparator(db.root.path().string()));
     EXPECT_EQ(ui.lastMessage().text,

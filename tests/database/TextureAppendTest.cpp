@@ -23,7 +23,7 @@ TEST(TextureAppendTest, AppendsABitmapNamedByNumberAfterTheLastTexture) {
     std::string path = db.bitmap("5.bmp", layout);
     ScriptedUi ui;
     ui.file(path);
-    EXPECT_EQ(AppendTextures(db.ws, ui, kAppendMenu), 5);
+    EXPECT_EQ(appendTexturesCommand(db.ws, ui).valueOr(-1), 5);
 
     HdrFile& hdr = db.ws.hdr;
     EXPECT_EQ(hdr.textureCount, 6u);
@@ -59,7 +59,7 @@ TEST(TextureAppendTest, AppendingFarBeyondTheDirectoryCreatesZeroedEntries) {
     layout.colors = rgbTable(3); // palette 2
     ScriptedUi ui;
     ui.file(db.bitmap("7010.bmp", layout));
-    EXPECT_EQ(AppendTextures(db.ws, ui, kAppendMenu), 7010);
+    EXPECT_EQ(appendTexturesCommand(db.ws, ui).valueOr(-1), 7010);
     EXPECT_EQ(db.ws.hdr.textureCount, 7011u);
     for (uint32_t t = 7000; t < 7010; ++t)
         EXPECT_EQ(db.ws.hdr.textures[t].sideLength, 0u);
@@ -76,7 +76,8 @@ TEST(TextureAppendTest, ReplacingATextureLeavesItsOldBytesAsAGhost) {
     layout.colors = rgbTable(2);
     ScriptedUi ui;
     ui.file(db.bitmap("anything.bmp", layout));
-    EXPECT_EQ(AppendTextures(db.ws, ui, 2), 2); // mode 2 replaces texture 2
+    EXPECT_EQ(appendTexturesCommand(db.ws, ui, TextureAppendMode::Replace, 2).valueOr(-1),
+              2); // mode 2 replaces texture 2
     const TextureEntry& e = db.ws.hdr.textures[2];
     EXPECT_EQ(e.fileOffset, before.size());
     EXPECT_EQ(e.sideLength, 32u);
@@ -94,7 +95,7 @@ TEST(TextureAppendTest, AsksForTheNumberWhenTheNameHasNone) {
     layout.colors = rgbTable(1);
     ScriptedUi ui;
     ui.file(db.bitmap("roof.bmp", layout)).number(-1);
-    EXPECT_EQ(AppendTextures(db.ws, ui, kAppendMenu), 1);
+    EXPECT_EQ(appendTexturesCommand(db.ws, ui).valueOr(-1), 1);
     auto msgs = ui.messages();
     ASSERT_EQ(msgs.size(), 2u);
     EXPECT_EQ(msgs[0].text,
@@ -104,7 +105,38 @@ TEST(TextureAppendTest, AsksForTheNumberWhenTheNameHasNone) {
     auto asked = ui.ofKind(UiCall::Kind::GetNumber);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].number.mode, NumberMode::TextureOrLast);
-    EXPECT_EQ(asked[0].number.preset, "-1");
+    EXPECT_EQ(asked[0].number.start, "-1");
+}
+
+TEST(TextureAppendTest, GivenBitmapsAndNumberAskNothingAndTextureZeroIsAResult) {
+    TextureDb db(14, {16, 16}, {{0}});
+    BmpLayout layout;
+    layout.colors = rgbTable(1);
+    const std::string roof = db.bitmap("roof.bmp", layout);
+    ScriptedUi ui; // no file dialog and no number entry may be opened
+    Result<int> appended = appendTextures(db.ws, {roof}, TextureAppendMode::Menu, -1, ui);
+    ASSERT_TRUE(appended);
+    EXPECT_EQ(*appended, 2);
+    EXPECT_EQ(db.ws.hdr.textureCount, 3u);
+    EXPECT_EQ(ui.lastMessage().text, "The texture ID# 2 has been added to KoreaObj.tex.");
+
+    // Replacing texture 0 gives 0, which is no longer also the failure.
+    Result<int> replaced = appendTextures(db.ws, {roof}, TextureAppendMode::Replace, 0, ui);
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(*replaced, 0);
+    EXPECT_EQ(ui.lastMessage().text, "The texture ID# 0 has been replaced.");
+    EXPECT_EQ(decodeEntry(db, 0), bmpPattern(16, 16));
+    EXPECT_TRUE(ui.ofKind(UiCall::Kind::ChooseFile).empty());
+    EXPECT_TRUE(ui.ofKind(UiCall::Kind::GetNumber).empty());
+
+    // A refused bitmap is a failure, and so is Replace without a number.
+    layout.colors = rgbTable(1);
+    layout.width = 24;
+    ScriptedUi refused;
+    EXPECT_FALSE(appendTextures(db.ws, {db.bitmap("3.bmp", layout)}, TextureAppendMode::Menu, {}, refused));
+    EXPECT_EQ(refused.lastMessage().text, "The bitmap resolution must be a power of 2");
+    EXPECT_FALSE(appendTextures(db.ws, {roof}, TextureAppendMode::Replace, std::nullopt, refused));
+    EXPECT_EQ(db.ws.hdr.textureCount, 3u);
 }
 
 TEST(TextureAppendTest, UnmatchedColoursAddAPaletteThatTheNextTextureReuses) {
@@ -113,7 +145,7 @@ TEST(TextureAppendTest, UnmatchedColoursAddAPaletteThatTheNextTextureReuses) {
     layout.colors = rgbTable(40);
     ScriptedUi ui;
     ui.files_({db.bitmap("1.bmp", layout), db.bitmap("2.bmp", layout)});
-    EXPECT_EQ(AppendTextures(db.ws, ui, kAppendMenu), 2);
+    EXPECT_EQ(appendTexturesCommand(db.ws, ui).valueOr(-1), 2);
     EXPECT_EQ(db.ws.hdr.paletteCount, 17u);
     EXPECT_EQ(db.ws.hdr.textures[1].paletteIndex, 16u);
     EXPECT_EQ(db.ws.hdr.textures[2].paletteIndex, 16u);
@@ -160,7 +192,7 @@ TEST(TextureAppendTest, RefusedBitmapsEndTheCommandWithNothingWritten) {
         const auto before = folderFingerprint(db.objects);
         ScriptedUi ui;
         ui.file(path);
-        EXPECT_EQ(AppendTextures(db.ws, ui, kAppendMenu), 0);
+        EXPECT_FALSE(appendTexturesCommand(db.ws, ui));
         EXPECT_EQ(ui.lastMessage().text, c.text);
         EXPECT_EQ(ui.lastMessage().title, "Bitmap Error with file 3.bmp");
         EXPECT_EQ(ui.lastMessage().icon, Icon::Error);
@@ -177,7 +209,7 @@ TEST(TextureAppendTest, CountingModeSkipsRefusedFilesAndSavesNothing) {
     ScriptedUi ui;
     ui.files_({db.bitmap("4.bmp", good), db.bitmap("5.bmp", bad), db.bitmap("6.bmp", good)});
     const auto header = readBytes(db.hdrFile());
-    EXPECT_EQ(AppendTextures(db.ws, ui, kAppendCountOnly), 2);
+    EXPECT_EQ(appendTexturesCommand(db.ws, ui, TextureAppendMode::CountOnly).valueOr(-1), 2);
     EXPECT_EQ(db.ws.hdr.textureCount, 7u);
     EXPECT_EQ(readBytes(db.hdrFile()), header);
     ASSERT_EQ(ui.messages().size(), 1u);
@@ -188,7 +220,7 @@ TEST(TextureAppendTest, CancelAndAMissingTextureFile) {
     TextureDb db(14, {16}, {{0}});
     ScriptedUi cancelled;
     cancelled.cancelFile();
-    EXPECT_EQ(AppendTextures(db.ws, cancelled, kAppendMenu), 0);
+    EXPECT_FALSE(appendTexturesCommand(db.ws, cancelled));
     EXPECT_TRUE(cancelled.messages().empty());
 
     std::filesystem::remove(db.texFile());
@@ -197,7 +229,7 @@ TEST(TextureAppendTest, CancelAndAMissingTextureFile) {
     const auto before = folderFingerprint(db.objects);
     ScriptedUi ui;
     ui.file(path);
-    EXPECT_EQ(AppendTextures(db.ws, ui, kAppendMenu), 0);
+    EXPECT_FALSE(appendTexturesCommand(db.ws, ui));
     EXPECT_EQ(ui.lastMessage().text, "KoreaObj.tex could not be opened:\n" + db.texFile().string());
     EXPECT_EQ(folderFingerprint(db.objects), before);
     EXPECT_EQ(db.ws.hdr.textureCount, 1u);
@@ -211,7 +243,7 @@ TEST(TextureAppendTest, AppendedBytesGoBehindTheFurthestEnd) {
     const auto before = readBytes(db.texFile());
     ScriptedUi ui;
     ui.file(db.bitmap("2.bmp", BmpLayout{}));
-    EXPECT_EQ(AppendTextures(db.ws, ui, kAppendMenu), 2);
+    EXPECT_EQ(appendTexturesCommand(db.ws, ui).valueOr(-1), 2);
     EXPECT_EQ(hdr.textures[2].fileOffset, before.size());
     EXPECT_EQ(decodeEntry(db, 0), db.pixels[1]);
     EXPECT_EQ(decodeEntry(db, 1), db.pixels[0]);
@@ -222,8 +254,7 @@ TEST(TextureDeleteTest, DeletingTheLastTextureDropsTrailingHoles) {
     db.ws.hdr.textures[2] = TextureEntry{};
     db.ws.hdr.textures[3] = TextureEntry{};
     ScriptedUi ui;
-    ui.number(-1);
-    EXPECT_TRUE(DeleteTexture(db.ws, ui));
+    EXPECT_TRUE(deleteTexture(db.ws, -1, ui));
     EXPECT_EQ(db.ws.hdr.textureCount, 2u);
     EXPECT_EQ(ui.lastMessage().text, "The texture ID# 4 has been deleted.");
     EXPECT_EQ(ui.lastMessage().title, "Texture Deleted");
@@ -235,8 +266,7 @@ TEST(TextureDeleteTest, DeletingTheLastTextureDropsTrailingHoles) {
 TEST(TextureDeleteTest, DeletingAMiddleTextureZeroesIt) {
     TextureDb db(14, {16, 16, 16}, {{0}});
     ScriptedUi ui;
-    ui.number(1);
-    EXPECT_TRUE(DeleteTexture(db.ws, ui));
+    EXPECT_TRUE(deleteTexture(db.ws, 1, ui));
     EXPECT_EQ(db.ws.hdr.textureCount, 3u);
     EXPECT_EQ(db.ws.hdr.textures[1].compressedSize, 0u);
     EXPECT_EQ(db.ws.hdr.textures[1].fileOffset, 0u);
@@ -246,21 +276,34 @@ TEST(TextureDeleteTest, DeletingAMiddleTextureZeroesIt) {
 TEST(TextureDeleteTest, TooLargeAsksAgainAndCancelChangesNothing) {
     TextureDb db(14, {16, 16}, {{0}});
     const auto before = folderFingerprint(db.objects);
+    // The menu command asks whether to go on, then for a number until one is in the directory.
     ScriptedUi ui;
-    ui.number(5).number(kNumberCancelled);
-    EXPECT_FALSE(DeleteTexture(db.ws, ui));
+    ui.answer(Answer::Yes).number(5).number(kNumberCancelled);
+    EXPECT_FALSE(deleteTextureCommand(db.ws, ui));
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages()[0].text, "Texture ID# 5 is greater than the last texture ID# 1.");
     EXPECT_EQ(ui.messages()[0].title, "Texture ID Too Large");
     EXPECT_EQ(ui.messages()[0].icon, Icon::Warning);
+    EXPECT_EQ(ui.ofKind(UiCall::Kind::Ask).at(0).text,
+              "This function will delete the last appended texture or a selected texture.\nDo you wish to "
+              "continue?");
+    EXPECT_EQ(folderFingerprint(db.objects), before);
+    // Given directly, the number is refused with the same message.
+    ScriptedUi direct;
+    EXPECT_FALSE(deleteTexture(db.ws, 2, direct));
+    EXPECT_EQ(direct.lastMessage().text, "Texture ID# 2 is greater than the last texture ID# 1.");
+    // Declined, nothing is asked further.
+    ScriptedUi declined;
+    declined.answer(Answer::No);
+    EXPECT_FALSE(deleteTextureCommand(db.ws, declined));
+    EXPECT_TRUE(declined.ofKind(UiCall::Kind::GetNumber).empty());
     EXPECT_EQ(folderFingerprint(db.objects), before);
 }
 
 TEST(TextureDeleteTest, TheOnlyTextureLeavesOneEmptyEntry) {
     TextureDb db(14, {16}, {{0}});
     ScriptedUi ui;
-    ui.number(0);
-    EXPECT_TRUE(DeleteTexture(db.ws, ui));
+    EXPECT_TRUE(deleteTexture(db.ws, 0, ui));
     EXPECT_EQ(db.ws.hdr.textureCount, 1u);
     EXPECT_EQ(db.ws.hdr.textures[0].compressedSize, 0u);
     HdrFile saved;

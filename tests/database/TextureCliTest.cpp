@@ -11,7 +11,7 @@ TEST(TextureCliTest, PackAndUnpackRoundTrip) {
     writeBytes(dir / "raw", raw);
     std::string out;
     EXPECT_EQ(runCli({"tex-pack", (dir / "raw").string(), (dir / "packed").string()}, &out), 0);
-    EXPECT_EQ(readBytes(dir / "packed"), PackTexture(raw));
+    EXPECT_EQ(readBytes(dir / "packed"), packTexture(raw));
     EXPECT_EQ(runCli({"tex-unpack", (dir / "packed").string(), "32", (dir / "back").string()}, &out), 0);
     EXPECT_NE(out.find("result: 32"), std::string::npos);
     EXPECT_EQ(readBytes(dir / "back"), raw);

@@ -35,7 +35,7 @@ TEST(TextureCodecTest, PacksTheWorkedExamplesByteForByte) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(PackTexture(c.input), c.packed);
+        EXPECT_EQ(packTexture(c.input), c.packed);
     }
 }
 
@@ -77,10 +77,10 @@ TEST(TextureCodecTest, PackThenDecodeReturnsEveryTextureExactly) {
         for (int kind = 0; kind < 6; ++kind) {
             SCOPED_TRACE("side " + std::to_string(side) + " kind " + std::to_string(kind));
             Bytes pixels = makeTexture(side, kind, uint32_t(side * 31 + kind));
-            Bytes packed = PackTexture(pixels);
+            Bytes packed = packTexture(pixels);
             EXPECT_LE(packed.size(), pixels.size() + (pixels.size() + 7) / 8);
             Bytes out;
-            TextureDecode d = DecodeTexture(packed.data(), packed.size(), side, out);
+            TextureDecode d = decodeTexture(packed.data(), packed.size(), side, out);
             EXPECT_EQ(d.result, side);
             EXPECT_EQ(d.overrun, TextureDecode::Overrun::None);
             EXPECT_EQ(out, pixels);
@@ -96,11 +96,11 @@ TEST(TextureCodecTest, PackThenDecodeOfRandomLengthsAndAlphabets) {
         Bytes data(n);
         for (auto& b : data)
             b = uint8_t(rng() % alphabet);
-        Bytes packed = PackTexture(data);
+        Bytes packed = packTexture(data);
         // The decoder's limit is a square; use one large enough for n.
         int side = int(std::ceil(std::sqrt(double(n))));
         Bytes out;
-        TextureDecode d = DecodeTexture(packed.data(), packed.size(), side, out);
+        TextureDecode d = decodeTexture(packed.data(), packed.size(), side, out);
         ASSERT_EQ(out, data) << "round " << round;
         EXPECT_EQ(d.result, int(std::floor(std::sqrt(double(n)))));
     }
@@ -109,32 +109,32 @@ TEST(TextureCodecTest, PackThenDecodeOfRandomLengthsAndAlphabets) {
 TEST(TextureCodecTest, DecoderResultsAndEdges) {
     Bytes out;
     // Nothing to decode.
-    EXPECT_EQ(DecodeTexture(nullptr, 0, 16, out).result, 0);
+    EXPECT_EQ(decodeTexture(nullptr, 0, 16, out).result, 0);
     const Bytes lit = {0x07, 0x61, 0x62, 0x63};
-    EXPECT_EQ(DecodeTexture(lit.data(), lit.size(), 0, out).result, 0);
+    EXPECT_EQ(decodeTexture(lit.data(), lit.size(), 0, out).result, 0);
     // Three bytes decoded: floor(sqrt(3)) = 1.
-    EXPECT_EQ(DecodeTexture(lit.data(), lit.size(), 4, out).result, 1);
+    EXPECT_EQ(decodeTexture(lit.data(), lit.size(), 4, out).result, 1);
     EXPECT_EQ(out, (Bytes{0x61, 0x62, 0x63}));
 
     // An end token after two literals gives 1 and keeps what came before it.
     const Bytes ended = {0x03, 0x10, 0x11, 0x50, 0x00, 0x01};
-    TextureDecode d = DecodeTexture(ended.data(), ended.size(), 4, out);
+    TextureDecode d = decodeTexture(ended.data(), ended.size(), 4, out);
     EXPECT_EQ(d.result, 1);
     EXPECT_TRUE(d.endToken);
     EXPECT_EQ(out, (Bytes{0x10, 0x11}));
 
     // A copy token cut off after its first byte ends the stream without reading past it.
     const Bytes cut = {0x01, 0x05, 0x30};
-    d = DecodeTexture(cut.data(), cut.size(), 4, out);
+    d = decodeTexture(cut.data(), cut.size(), 4, out);
     EXPECT_EQ(d.result, 1);
     EXPECT_FALSE(d.endToken);
     EXPECT_EQ(out, (Bytes{0x05}));
 
     // A last group with fewer than eight tokens decodes exactly.
     Bytes nine = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-    Bytes packed = PackTexture(nine);
+    Bytes packed = packTexture(nine);
     EXPECT_EQ(packed, (Bytes{0xFF, 1, 2, 3, 4, 5, 6, 7, 8, 0x01, 9}));
-    d = DecodeTexture(packed.data(), packed.size(), 3, out);
+    d = decodeTexture(packed.data(), packed.size(), 3, out);
     EXPECT_EQ(d.result, 3);
     EXPECT_EQ(out, nine);
 }
@@ -155,7 +155,7 @@ TEST(TextureCodecTest, OverrunsAreRefusedWithTheirMessages) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Bytes out;
-        TextureDecode d = DecodeTexture(c.stream.data(), c.stream.size(), c.side, out);
+        TextureDecode d = decodeTexture(c.stream.data(), c.stream.size(), c.side, out);
         EXPECT_EQ(d.result, 0);
         EXPECT_NE(d.overrun, TextureDecode::Overrun::None);
         EXPECT_EQ(textureOverrunText(d, c.side), c.text);
@@ -163,7 +163,7 @@ TEST(TextureCodecTest, OverrunsAreRefusedWithTheirMessages) {
     // A copy that ends exactly at the limit is not an overrun.
     const Bytes exact = {0x01, 0x00, 0xD0, 0x01};
     Bytes out;
-    EXPECT_EQ(DecodeTexture(exact.data(), exact.size(), 4, out).result, 4);
+    EXPECT_EQ(decodeTexture(exact.data(), exact.size(), 4, out).result, 4);
     EXPECT_EQ(out, Bytes(16, 0));
 }
 

@@ -4,7 +4,7 @@
 #include "database/SampleTextures.h"
 #include "database/TextureBitmap.h"
 #include "database/TextureStore.h"
-#include "shell/Workspace.h"
+#include "session/Workspace.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@ TEST(TextureExportTest, WritesAnEightBitBitmapOfTheTextureAndItsPalette) {
     TextureDb db(14, {16, 64}, {{0}});
     db.ws.hdr.textures[1].paletteIndex = 9;
     ScriptedUi ui;
-    ui.file((db.start / "out").string());
-    EXPECT_EQ(ExportTexture(db.ws, ui, 1), 64);
+    ui.number(1).file((db.start / "out").string());
+    EXPECT_EQ(exportTextureCommand(db.ws, ui).valueOr(-1), 64);
     const auto file = db.start / "out.bmp";
     EXPECT_EQ(ui.lastMessage().text, "Texture #1 saved to file " + file.string() + ".");
     EXPECT_EQ(ui.lastMessage().title, "Texture Saved");
@@ -36,7 +36,7 @@ TEST(TextureExportTest, WritesAnEightBitBitmapOfTheTextureAndItsPalette) {
     auto bmp = parseBmp(b.data(), b.size());
     ASSERT_TRUE(bmp);
     EXPECT_EQ(bmp->height, 64); // written bottom row first
-    EXPECT_EQ(ReadBmpInfo(b.data(), b.size()).colorCount, 256);
+    EXPECT_EQ(readBmpInfo(b.data(), b.size()).colorCount, 256);
     EXPECT_EQ(*bmpPixels(b.data(), b.size(), *bmp), db.pixels[1]);
     EXPECT_EQ(bmp->red, db.ws.hdr.palettes[9].red);
     EXPECT_EQ(bmp->blue, db.ws.hdr.palettes[9].blue);
@@ -45,29 +45,28 @@ TEST(TextureExportTest, WritesAnEightBitBitmapOfTheTextureAndItsPalette) {
 TEST(TextureExportTest, FailuresGiveTheirResults) {
     TextureDb db(14, {32}, {{0}});
     ScriptedUi cancelled;
-    cancelled.cancelFile();
-    EXPECT_EQ(ExportTexture(db.ws, cancelled, 0), -2);
+    cancelled.number(0).cancelFile();
+    EXPECT_FALSE(exportTextureCommand(db.ws, cancelled));
 
     db.ws.hdr.textures[0].sideLength = 64; // the stream ends early for 64 x 64
     ScriptedUi ui;
-    ui.file((db.start / "x.bmp").string());
-    EXPECT_EQ(ExportTexture(db.ws, ui, 0), -1);
+    EXPECT_FALSE(exportTexture(db.ws, 0, db.start / "x.bmp", ui));
     EXPECT_EQ(ui.lastMessage().text, "Texture size does not match hdr.Texture size.");
     EXPECT_EQ(ui.lastMessage().title, "Texture Size Error");
     EXPECT_FALSE(std::filesystem::exists(db.start / "x.bmp"));
 
     ScriptedUi beyond;
-    EXPECT_EQ(ExportTexture(db.ws, beyond, 3), -1);
+    EXPECT_FALSE(exportTexture(db.ws, 3, db.start / "y.bmp", beyond));
     EXPECT_EQ(beyond.lastMessage().text, "Texture ID# 3 is greater than the last texture ID# 0.");
 
     // The menu command asks the number in an entry that starts empty; Cancel ends it.
     ScriptedUi menu;
     menu.number(kNumberCancelled);
-    EXPECT_EQ(exportTextureCommand(db.ws, menu), -2);
+    EXPECT_FALSE(exportTextureCommand(db.ws, menu));
     auto asked = menu.ofKind(UiCall::Kind::GetNumber);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].number.mode, NumberMode::Texture);
-    EXPECT_EQ(asked[0].number.preset, "");
+    EXPECT_EQ(asked[0].number.start, "");
     EXPECT_TRUE(menu.ofKind(UiCall::Kind::ChooseFile).empty());
 }
 
@@ -79,7 +78,7 @@ TEST(TextureDisplayTest, DisplayPictureRowsArePaddedAndColoured) {
         pal.blue[std::size_t(k)] = uint8_t(k / 2);
     }
     Bytes indices = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-    DisplayPicture pic = MakeDisplayPicture(indices, 3, pal);
+    DisplayPicture pic = makeDisplayPicture(indices, 3, pal);
     EXPECT_EQ(pic.header.width, 3);
     EXPECT_EQ(pic.header.height, -3);
     EXPECT_EQ(pic.header.bitCount, 24);
@@ -87,7 +86,7 @@ TEST(TextureDisplayTest, DisplayPictureRowsArePaddedAndColoured) {
     ASSERT_EQ(pic.pixels.size(), 3u * (9 + 3));
     EXPECT_EQ((Bytes(pic.pixels.begin() + 12, pic.pixels.begin() + 15)), (Bytes{2, 251, 4})); // index 4
     EXPECT_EQ((Bytes(pic.pixels.begin() + 9, pic.pixels.begin() + 12)), (Bytes{0, 0, 0}));    // padding
-    EXPECT_TRUE(MakeDisplayPicture(indices, 0, pal).pixels.empty());
+    EXPECT_TRUE(makeDisplayPicture(indices, 0, pal).pixels.empty());
 }
 
 TEST(SampleTexturesTest, EveryTextureDecodesToItsDrawing) {

@@ -133,7 +133,7 @@ struct TextureDb : SampleDb {
             Bytes px = bmpPattern(sides[t], sides[t]);
             for (auto& b : px)
                 b = uint8_t(b + t);
-            Bytes packed = PackTexture(px);
+            Bytes packed = packTexture(px);
             TextureEntry& e = ws.hdr.textures[t];
             e = TextureEntry{};
             e.fileOffset = uint32_t(tex.size());

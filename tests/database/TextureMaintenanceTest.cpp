@@ -22,7 +22,7 @@ TEST(TextureCompactTest, AnOrderedFileWithoutGhostsNeedsNoCompacting) {
     TextureDb db(14, {16, 32, 16}, {{0, 1}, {2}});
     const auto before = folderFingerprint(db.objects);
     ScriptedUi ui;
-    EXPECT_TRUE(CompactTextureFile(db.ws, ui, kCompactWithMessages));
+    EXPECT_TRUE(compactTextureFile(db.ws, ui, TextureCompaction::Compact));
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages()[0].text, "KoreaObj.tex does not need compacting.");
     EXPECT_EQ(ui.messages()[0].title, "KoreaObj.tex Compacting");
@@ -33,7 +33,7 @@ TEST(TextureCompactTest, AfterAReplacementCompactionRemovesTheGhost) {
     TextureDb db(14, {32, 16, 64}, {{0, 1, 2}});
     ScriptedUi ui;
     ui.file(db.bitmap("r.bmp", BmpLayout{}));
-    ASSERT_EQ(AppendTextures(db.ws, ui, 2), 2);
+    ASSERT_EQ(appendTexturesCommand(db.ws, ui, TextureAppendMode::Replace, 2).valueOr(-1), 2);
     const auto ghostSize = db.ws.hdr.textures[2].fileOffset - db.ws.hdr.textures[1].fileOffset -
                            db.ws.hdr.textures[1].compressedSize;
     const auto sizeBefore = readBytes(db.texFile()).size();
@@ -45,14 +45,14 @@ TEST(TextureCompactTest, AfterAReplacementCompactionRemovesTheGhost) {
     }
 
     ScriptedUi check;
-    EXPECT_TRUE(CompactTextureFile(db.ws, check, kCompactCheckOnly));
+    EXPECT_TRUE(compactTextureFile(db.ws, check, TextureCompaction::CheckOnly));
     EXPECT_EQ(check.lastMessage().text, "0 ghost Textures and unaccounted for bytes found totalling " +
                                             std::to_string(ghostSize) + " bytes.");
     EXPECT_EQ(readBytes(db.texFile()).size(), sizeBefore);
 
     ScriptedUi compact;
     compact.answer(Answer::Yes);
-    EXPECT_TRUE(CompactTextureFile(db.ws, compact, kCompactWithMessages));
+    EXPECT_TRUE(compactTextureFile(db.ws, compact, TextureCompaction::Compact));
     EXPECT_EQ(compact.lastMessage().text, "KoreaObj.tex compaction completed.");
     EXPECT_EQ(compact.progressCaptions.back(), "Compacting KoreaObj.tex File");
     EXPECT_EQ(readBytes(db.texFile()).size(), sizeBefore - ghostSize);
@@ -68,7 +68,7 @@ TEST(TextureCompactTest, AfterAReplacementCompactionRemovesTheGhost) {
     EXPECT_EQ(saved.textures[2].fileOffset, db.ws.hdr.textures[2].fileOffset);
 
     ScriptedUi again;
-    EXPECT_TRUE(CompactTextureFile(db.ws, again, kCompactWithMessages));
+    EXPECT_TRUE(compactTextureFile(db.ws, again, TextureCompaction::Compact));
     EXPECT_EQ(again.lastMessage().text, "KoreaObj.tex does not need compacting.");
 }
 
@@ -80,7 +80,7 @@ TEST(TextureCompactTest, CompactionAsksFirstAndNoLeavesBothFiles) {
     const auto before = folderFingerprint(db.objects);
     ScriptedUi no;
     no.answer(Answer::No);
-    EXPECT_FALSE(CompactTextureFile(db.ws, no, kCompactWithMessages));
+    EXPECT_FALSE(compactTextureFile(db.ws, no, TextureCompaction::Compact));
     const auto asked = no.ofKind(UiCall::Kind::Ask);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].text, "Compacting drops the " + std::to_string(dropped) +
@@ -91,7 +91,7 @@ TEST(TextureCompactTest, CompactionAsksFirstAndNoLeavesBothFiles) {
     EXPECT_NE(db.ws.hdr.textures[2].fileOffset, db.ws.hdr.textures[0].compressedSize);
     // The silent form is the caller's to confirm.
     ScriptedUi silent;
-    EXPECT_TRUE(CompactTextureFile(db.ws, silent, kCompactSilent));
+    EXPECT_TRUE(compactTextureFile(db.ws, silent, TextureCompaction::Silent));
     EXPECT_TRUE(silent.messages().empty());
     EXPECT_TRUE(silent.ofKind(UiCall::Kind::Ask).empty());
     EXPECT_EQ(db.ws.hdr.textures[2].fileOffset, db.ws.hdr.textures[0].compressedSize);
@@ -103,9 +103,9 @@ TEST(TextureCompactTest, CompactionThatWouldDropEveryByteIsRefused) {
     db.ws.hdr.textures[1] = TextureEntry{};
     const auto size = readBytes(db.texFile()).size();
     const auto before = folderFingerprint(db.objects);
-    for (int mode : {kCompactWithMessages, kCompactSilent}) {
+    for (TextureCompaction mode : {TextureCompaction::Compact, TextureCompaction::Silent}) {
         ScriptedUi ui;
-        EXPECT_FALSE(CompactTextureFile(db.ws, ui, mode));
+        EXPECT_FALSE(compactTextureFile(db.ws, ui, mode));
         EXPECT_EQ(ui.lastMessage().text, "Compacting would drop all " + std::to_string(size) +
                                              " bytes of KoreaObj.tex: no texture entry points into it.\n"
                                              "KoreaObj.tex was not compacted.");
@@ -119,12 +119,12 @@ TEST(TextureCompactTest, AHeaderThatCannotBeWrittenLeavesBothFilesAlone) {
     TextureDb db(14, {32, 16, 64}, {{0, 1, 2}});
     ScriptedUi replace;
     replace.file(db.bitmap("r.bmp", BmpLayout{}));
-    ASSERT_EQ(AppendTextures(db.ws, replace, 2), 2);
+    ASSERT_EQ(appendTexturesCommand(db.ws, replace, TextureAppendMode::Replace, 2).valueOr(-1), 2);
     const std::vector<TextureEntry> entries(db.ws.hdr.textures.begin(), db.ws.hdr.textures.begin() + 3);
     db.ws.hdr.path = db.objects / "gone" / "KoreaObj.hdr";
     const auto before = folderFingerprint(db.objects);
     ScriptedUi ui;
-    EXPECT_FALSE(CompactTextureFile(db.ws, ui, kCompactSilent));
+    EXPECT_FALSE(compactTextureFile(db.ws, ui, TextureCompaction::Silent));
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.lastMessage().text, "The object header could not be written to " + db.ws.hdr.path.string() +
                                          ".\nThe file on disk was left as it was.");
@@ -137,7 +137,7 @@ TEST(TextureCompactTest, SilentCompactionShowsNothingAndATruncatedFileIsLeftAlon
     TextureDb db(14, {16, 16}, {{0, 1}});
     db.ws.hdr.textures[0] = TextureEntry{};
     ScriptedUi quiet;
-    EXPECT_TRUE(CompactTextureFile(db.ws, quiet, kCompactSilent));
+    EXPECT_TRUE(compactTextureFile(db.ws, quiet, TextureCompaction::Silent));
     EXPECT_TRUE(quiet.messages().empty());
     EXPECT_EQ(db.ws.hdr.textures[1].fileOffset, 0u);
 
@@ -146,7 +146,7 @@ TEST(TextureCompactTest, SilentCompactionShowsNothingAndATruncatedFileIsLeftAlon
     writeBytes(db.texFile(), bytes);
     const auto before = folderFingerprint(db.objects);
     ScriptedUi ui;
-    EXPECT_FALSE(CompactTextureFile(db.ws, ui, kCompactSilent));
+    EXPECT_FALSE(compactTextureFile(db.ws, ui, TextureCompaction::Silent));
     EXPECT_EQ(ui.lastMessage().icon, Icon::Error);
     EXPECT_EQ(folderFingerprint(db.objects), before);
 }
@@ -156,7 +156,7 @@ TEST(TextureCheckTest, BadTexturesAreReportedAndMaxSizeRaised) {
     db.ws.hdr.textures[1].sideLength = 8; // its 1024 bytes cannot fit in 8 x 8
     db.ws.hdr.maxCompressedSize = 1;
     ScriptedUi ui;
-    EXPECT_EQ(CheckBadTextures(db.ws, ui), 1);
+    EXPECT_EQ(checkBadTextures(db.ws, ui).valueOr(-1), 1);
     EXPECT_EQ(ui.lastMessage().text, "1 bad textures found.  Error report in BadTextures.txt");
     EXPECT_EQ(ui.lastMessage().title, "Bad Texture Found");
     EXPECT_EQ(ui.lastMessage().icon, Icon::Warning);
@@ -171,7 +171,7 @@ TEST(TextureCheckTest, BadTexturesAreReportedAndMaxSizeRaised) {
 
     db.ws.hdr.textures[1].sideLength = 32;
     ScriptedUi clean;
-    EXPECT_EQ(CheckBadTextures(db.ws, clean), 0);
+    EXPECT_EQ(checkBadTextures(db.ws, clean).valueOr(-1), 0);
     EXPECT_EQ(clean.lastMessage().text, "No bad textures were found.");
     EXPECT_EQ(clean.lastMessage().title, "No Bad Textures Found");
 }
@@ -189,14 +189,14 @@ TEST(TextureCheckTest, DecodingAnOverrunningTextureShowsTheMessage) {
 TEST(TextureUsageTest, UnusedTexturesAreCountedAndReported) {
     TextureDb db(14, {16, 16, 16, 16, 16}, {{0, 3}, {3, 99}, {}});
     ScriptedUi ui;
-    EXPECT_EQ(FindUnusedTextures(db.ws, ui, true), 3);
+    EXPECT_EQ(findUnusedTextures(db.ws, ui, true).valueOr(-1), 3);
     EXPECT_EQ(ui.lastMessage().text, "3 textures not used.  Error report in UnusedTextures.txt");
     EXPECT_EQ(ui.lastMessage().title, "Unused Texture Found");
     EXPECT_EQ(ui.progressCaptions.front(), "Checking for Orphaned Textures");
     EXPECT_EQ(textOf(db.reportFile("UnusedTextures.txt")),
               "Texture 1 not used.\r\nTexture 2 not used.\r\nTexture 4 not used.\r\n");
     ScriptedUi silent;
-    EXPECT_EQ(FindUnusedTextures(db.ws, silent, false), 3);
+    EXPECT_EQ(findUnusedTextures(db.ws, silent, false).valueOr(-1), 3);
     EXPECT_TRUE(silent.messages().empty());
 }
 
@@ -216,26 +216,26 @@ TEST(TextureUsageTest, UsersOfATextureByCount) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.texture);
         ScriptedUi ui;
-        EXPECT_EQ(FindTextureUsers(db.ws, ui, c.texture, true), c.uses);
+        EXPECT_EQ(findTextureUsers(db.ws, ui, c.texture, true).valueOr(-1), c.uses);
         EXPECT_EQ(ui.lastMessage().text, c.text);
         EXPECT_EQ(ui.lastMessage().title, c.title);
     }
     EXPECT_EQ(textOf(db.reportFile("TextureUsedBy.txt")), "");
     ScriptedUi ui;
-    EXPECT_EQ(FindTextureUsers(db.ws, ui, 1, true), 3);
+    EXPECT_EQ(findTextureUsers(db.ws, ui, 1, true).valueOr(-1), 3);
     EXPECT_EQ(textOf(db.reportFile("TextureUsedBy.txt")),
               "Texture 1 used by LOD #0.\r\nTexture 1 used by LOD #0.\r\nTexture 1 used by LOD #1.\r\n");
 
     TextureDb single(14, {16}, {{}, {0}});
     ScriptedUi one;
     one.number(0);
-    EXPECT_EQ(findTextureUsersCommand(single.ws, one), 1);
+    EXPECT_EQ(findTextureUsersCommand(single.ws, one).valueOr(-1), 1);
     EXPECT_EQ(one.lastMessage().text, "Texture #0 used by LOD #1.");
     // The texture-number entry starts empty.
     auto asked = one.ofKind(UiCall::Kind::GetNumber);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].number.mode, NumberMode::Texture);
-    EXPECT_EQ(asked[0].number.preset, "");
+    EXPECT_EQ(asked[0].number.start, "");
 }
 
 TEST(TextureUsageTest, DamagedLodImagesListOnlyWhatTheyHold) {

@@ -6,8 +6,8 @@
 #include "database/Palettes.h"
 #include "database/TextureStore.h"
 #include "platform/FileSystem.h"
+#include "session/Workspace.h"
 #include "shell/SampleDatabase.h"
-#include "shell/Workspace.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
 
@@ -62,33 +62,33 @@ std::vector<WritingCommand> writingCommands() {
         {"Compact KoreaObj.lod",
          [](Workspace& ws, Ui& ui) { return checkKoreaObjLod(ws, ui, LodCheckMode::Compact); }},
         {"Compact KoreaObj.tex",
-         [](Workspace& ws, Ui& ui) { return CompactTextureFile(ws, ui, kCompactWithMessages); }},
+         [](Workspace& ws, Ui& ui) { return compactTextureFile(ws, ui, TextureCompaction::Compact); }},
         {"silent texture compaction",
-         [](Workspace& ws, Ui& ui) { return CompactTextureFile(ws, ui, kCompactSilent); }},
+         [](Workspace& ws, Ui& ui) { return compactTextureFile(ws, ui, TextureCompaction::Silent); }},
         {"Append Model", [](Workspace& ws, Ui& ui) { return appendLod(ws, ui, AppendMode::Interactive).ok; }},
         {"install a model",
          [](Workspace& ws, Ui& ui) { return appendLod(ws, ui, AppendMode::Install, "x.lod").ok; }},
-        {"Delete Appended Model", [](Workspace& ws, Ui& ui) { return deleteAppendedLod(ws, ui); }},
+        {"Delete Appended Model", [](Workspace& ws, Ui& ui) { return deleteAppendedLod(ws.hdr, ui); }},
         {"Save Model into KoreaObj.lod",
          [](Workspace& ws, Ui& ui) {
-             ws.model.currentLod = 0;
+             ws.doc.source.currentLod = 0;
              return saveModel(ws, ui);
          }},
         {"Replace Model",
          [](Workspace& ws, Ui& ui) {
-             ws.model.currentLod = 0;
+             ws.doc.source.currentLod = 0;
              return replaceModel(ws, ui);
          }},
-        {"Append Texture", [](Workspace& ws, Ui& ui) { return AppendTextures(ws, ui, kAppendMenu) != 0; }},
-        {"Delete Texture", [](Workspace& ws, Ui& ui) { return DeleteTexture(ws, ui); }},
-        {"Add/Replace Palette", [](Workspace& ws, Ui& ui) { return AddReplacePalette(ws, ui); }},
-        {"Delete Palette", [](Workspace& ws, Ui& ui) { return DeletePalette(ws, ui); }},
-        {"Compact Palettes", [](Workspace& ws, Ui& ui) { return CompactPalettes(ws, ui); }},
+        {"Append Texture", [](Workspace& ws, Ui& ui) { return bool(appendTexturesCommand(ws, ui)); }},
+        {"Delete Texture", [](Workspace& ws, Ui& ui) { return deleteTextureCommand(ws, ui); }},
+        {"Add/Replace Palette", [](Workspace& ws, Ui& ui) { return addReplacePaletteCommand(ws, ui); }},
+        {"Delete Palette", [](Workspace& ws, Ui& ui) { return deletePaletteCommand(ws.hdr, ui); }},
+        {"Compact Palettes", [](Workspace& ws, Ui& ui) { return compactPalettes(ws.hdr, ui); }},
         {"Append Parent Record", [](Workspace& ws, Ui& ui) { return appendParentRecord(ws.hdr, ui); }},
         {"Delete Appended Parent Record",
          [](Workspace& ws, Ui& ui) { return deleteAppendedParentRecord(ws.hdr, ui); }},
         {"Set HDR Max Nodes",
-         [](Workspace& ws, Ui& ui) { return setMaxNodes(ws.hdr, koreaObjLodPath(ws), ui); }},
+         [](Workspace& ws, Ui& ui) { return setMaxNodes(ws.hdr, koreaObjLodPath(ws.settings), ui); }},
         {"save the header", [](Workspace& ws, Ui& ui) { return ws.hdr.save(ui); }},
     };
 }

@@ -38,9 +38,9 @@ struct Fixture {
         db.ws.hdr.colors[1] = {1, 0, 0, 1};
         db.ws.hdr.maxNodes = 20000;
         // An old model with a source, to show that failures leave it.
-        db.ws.model = newLodModel({{1, 2, 3}});
-        db.ws.model.currentLod = 4;
-        db.ws.model.changed = false;
+        db.ws.doc.model = newLodModel({{1, 2, 3}});
+        db.ws.doc.source.currentLod = 4;
+        db.ws.doc.model.changed = false;
         writeBytes(db.start / "Temp.lod", {1, 2, 3});
     }
     bool import(const Bytes& bytes, const std::string& name = "model.3ds") {
@@ -49,9 +49,9 @@ struct Fixture {
         return importModelFile(db.ws, ui, path.string(), options);
     }
     void expectUntouched() {
-        EXPECT_EQ(db.ws.model.nodeCount(), 1);
-        EXPECT_EQ(db.ws.model.currentLod, 4);
-        EXPECT_FALSE(db.ws.model.changed);
+        EXPECT_EQ(db.ws.doc.model.nodeCount(), 1);
+        EXPECT_EQ(db.ws.doc.source.currentLod, 4);
+        EXPECT_FALSE(db.ws.doc.model.changed);
         EXPECT_EQ(readBytes(db.start / "Temp.lod"), (Bytes{1, 2, 3}));
     }
 };
@@ -113,7 +113,7 @@ TEST(Import3ds, RefusalsTable) {
 TEST(Import3ds, CubeIsRootAndOneChain) {
     Fixture f;
     ASSERT_TRUE(f.import(file3ds({}, {cube()})));
-    const LodModel& m = f.db.ws.model;
+    const LodModel& m = f.db.ws.doc.model;
     ASSERT_EQ(m.nodeCount(), 13);
     EXPECT_EQ(m.nodes[0].kind(), NodeKind::Root);
     EXPECT_EQ(m.nodes[0].vectors.size(), 8u);
@@ -126,8 +126,7 @@ TEST(Import3ds, CubeIsRootAndOneChain) {
         EXPECT_EQ(m.nodes[std::size_t(i)].prim.pType, 5);
     }
     EXPECT_TRUE(m.changed);
-    EXPECT_EQ(m.currentLod, -1);
-    EXPECT_TRUE(m.externalPath.empty());
+    EXPECT_TRUE(f.db.ws.doc.source.none());
     // Temp.lod holds the finished model and parses back to it.
     LodModel back;
     ScriptedUi quiet;
@@ -144,7 +143,7 @@ TEST(Import3ds, TwoObjectsAndAFacelessOne) {
     MeshSpec empty;
     empty.vertices = {{0, 0, 0}};
     ASSERT_TRUE(f.import(file3ds({}, {cube(), empty, strip(4)})));
-    const LodModel& m = f.db.ws.model;
+    const LodModel& m = f.db.ws.doc.model;
     ASSERT_EQ(m.nodeCount(), 18);
     EXPECT_EQ(m.nodes[12].chPtr, 13);
     EXPECT_EQ(m.nodes[13].kind(), NodeKind::SubTree);
@@ -175,7 +174,7 @@ TEST(Import3ds, TypesByOptionsAndMapping) {
         Fixture f;
         f.options.answer = c.opt;
         ASSERT_TRUE(f.import(file3ds(materials, {c.withMapping ? mapped : cube()})));
-        const LodModel& m = f.db.ws.model;
+        const LodModel& m = f.db.ws.doc.model;
         EXPECT_EQ(m.nodes[1].prim.pType, c.textured);
         EXPECT_EQ(m.nodes[4].prim.pType, c.plain);
         if (c.withMapping) {
@@ -216,7 +215,7 @@ TEST(Import3ds, NodeLimitFollowsTheWriter) {
         int n = faces + 1;
         if (n <= 7999) {
             EXPECT_TRUE(ok);
-            EXPECT_EQ(f.db.ws.model.nodeCount(), n);
+            EXPECT_EQ(f.db.ws.doc.model.nodeCount(), n);
         } else {
             EXPECT_FALSE(ok);
             EXPECT_EQ(f.ui.messages().front().text,
@@ -257,7 +256,7 @@ TEST(Import3ds, DamagedFilesGiveAMessage) {
                 EXPECT_FALSE(f.ui.messages().empty());
                 f.expectUntouched();
             } else {
-                EXPECT_GE(f.db.ws.model.nodeCount(), 1);
+                EXPECT_GE(f.db.ws.doc.model.nodeCount(), 1);
             }
         }
     }
@@ -290,8 +289,8 @@ TEST(Import3ds, MenuCommandDialogAndSave) {
     EXPECT_EQ(dialogs[0].file.presetName, "*.3DS");
     EXPECT_EQ(dialogs[0].file.filters.front().second, "*.3ds");
     EXPECT_EQ(dialogs[1].file.title, "Save Converted File AS");
-    EXPECT_TRUE(f.db.ws.model.changed); // the cancelled save leaves it unsaved
-    EXPECT_EQ(f.db.ws.model.nodeCount(), 13);
+    EXPECT_TRUE(f.db.ws.doc.model.changed); // the cancelled save leaves it unsaved
+    EXPECT_EQ(f.db.ws.doc.model.nodeCount(), 13);
 }
 
 TEST(Import3ds, CliWritesOnlyTheFile) {
@@ -331,7 +330,7 @@ TEST(ImportP3d, EdgeCasesTable) {
     {
         Fixture f;
         ASSERT_TRUE(f.import(fileP3d({{{six, seven}}}), "m.p3d"));
-        const LodModel& m = f.db.ws.model;
+        const LodModel& m = f.db.ws.doc.model;
         ASSERT_EQ(m.nodeCount(), 6);
         EXPECT_EQ(m.nodes[0].kind(), NodeKind::Root);
         EXPECT_EQ(m.nodes[0].textures, std::vector<int32_t>{0});
@@ -436,11 +435,11 @@ TEST(Import3ds, AssimpTestModels) {
             << (g.ui.messages().empty() ? "" : g.ui.messages().front().text);
         if (!ok) continue;
         ++imported;
-        EXPECT_EQ(g.db.ws.model.nodeCount(), nodeCount3ds(scene));
+        EXPECT_EQ(g.db.ws.doc.model.nodeCount(), nodeCount3ds(scene));
         LodModel back;
         ScriptedUi quiet;
         ASSERT_TRUE(parseLodImage(readBytes(g.db.start / "Temp.lod"), {8000, 2000}, quiet, back));
-        EXPECT_EQ(back.nodeCount(), g.db.ws.model.nodeCount());
+        EXPECT_EQ(back.nodeCount(), g.db.ws.doc.model.nodeCount());
         EXPECT_EQ(back.nodes[0].kind(), NodeKind::Root);
     }
     EXPECT_GT(imported, 0);

@@ -629,12 +629,10 @@ TEST(DrawLod, SceneTakesTheHeaderColoursAndTheParentsSlots) {
     hdr.parentData[1].slots[1] = {4, 5, 6};
     hdr.parentData[1].slots[2] = {7, 8, 9};
     LodModel m = newLodModel();
-    m.currentParent = 1;
-    LodScene s = lodScene(m, &hdr);
+    LodScene s = lodScene(m, &hdr, 1);
     EXPECT_EQ(s.colours.size(), 2u);
     EXPECT_EQ(s.hdrSlots, (std::vector<Vec3>{{1, 2, 3}, {4, 5, 6}}));
-    m.currentParent = 2; // beyond the parent count
-    EXPECT_TRUE(lodScene(m, &hdr).hdrSlots.empty());
+    EXPECT_TRUE(lodScene(m, &hdr, 2).hdrSlots.empty()); // beyond the parent count
     EXPECT_TRUE(lodScene(m, nullptr).colours.empty());
 }
 

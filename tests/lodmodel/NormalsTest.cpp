@@ -255,6 +255,27 @@ TEST(Normals, Examples) {
     }
 }
 
+TEST(Normals, CalcOnAWorkingCopyUsesItsSideTable) {
+    LodModel m = onePolygon({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 5}},
+                            makePrimitiveNode(NodeKind::PT, makePrimitive(2, {0, 1, 2})));
+    WorkingCopy wc;
+    ASSERT_TRUE(makeWorkingCopy(m, 1, wc));
+    wc.vectors[2] = {2, 0, 2}; // moved in the dialog: the triangle now stands in the plane y = 0
+    ScriptedUi ui;
+    CalcResult r = calcPolygonNormal(wc, PolygonSide::A, ui);
+    ASSERT_EQ(r.status, CalcStatus::Done);
+    const Plane& p = wc.copy.prim.plane;
+    EXPECT_EQ(p[0], 0.0f);
+    EXPECT_EQ(std::fabs(p[1]), 1.0f);
+    EXPECT_EQ(p[2], 0.0f);
+    EXPECT_EQ(p[3], 0.0f);
+    EXPECT_EQ(m.nodes[1].prim.plane, (Plane{0, 0, 0, 0})); // the model waits for "Accept"
+    WorkingCopy none;
+    none.copy = m.nodes[1];
+    EXPECT_EQ(calcPolygonNormal(none, PolygonSide::A, ui).status, CalcStatus::NoVectorTable);
+    EXPECT_EQ(ui.lastMessage().text, "Unable to load the current vector table.");
+}
+
 TEST(Normals, CalcWorksInFloatOnTheAskedSideAndShowsItsRefusals) {
     LodModel m = onePolygon({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 5}},
                             makeLp(makePrimitive(2, {4, 1, 2, 3}), makePrimitive(2, {4, 1, 2, 3})));

@@ -6,25 +6,25 @@ using namespace ns;
 
 TEST(NumberText, DataEntryByMode) {
     struct Case {
-        int mode;
+        NumberMode mode;
         const char* text;
         std::optional<int> result;
     };
     const Case cases[] = {
-        {4, "-1", -1},
-        {1, " 17 ", 17},
-        {2, "", std::nullopt},
-        {3, "12abc", std::nullopt},
-        {3, "abc", std::nullopt},
-        {8, "99999999999", std::nullopt},
-        {-1, "0.01", 10},
-        {-1, "2.5", 2500},
-        {-1, "-0.0019", -1},
-        {-1, "x", std::nullopt},
-        {-1, "1e300", std::nullopt},
+        {NumberMode::TextureOrLast, "-1", -1},
+        {NumberMode::Texture, " 17 ", 17},
+        {NumberMode::Lod, "", std::nullopt},
+        {NumberMode::Parent, "12abc", std::nullopt},
+        {NumberMode::Parent, "abc", std::nullopt},
+        {NumberMode::MaxNodes, "99999999999", std::nullopt},
+        {NumberMode::Distance, "0.01", 10},
+        {NumberMode::Distance, "2.5", 2500},
+        {NumberMode::Distance, "-0.0019", -1},
+        {NumberMode::Distance, "x", std::nullopt},
+        {NumberMode::Distance, "1e300", std::nullopt},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " in mode " + std::to_string(c.mode));
+        SCOPED_TRACE(std::string(c.text) + " in mode " + std::to_string(int(c.mode)));
         EXPECT_EQ(parseDataEntry(c.mode, c.text), c.result);
     }
 }

@@ -193,7 +193,7 @@ TEST(BrowserUpdate, DataUpdateWritesOnlyTheTypedCode) {
     a.bubble = 1234.5f;
     db.writeClasses({a, a});
     ClassTable& table = db.ws.classes;
-    ASSERT_TRUE(LoadClassTable(table, db.ws.settings));
+    ASSERT_TRUE(loadClassTable(table, db.ws.settings));
     auto before = test::readBytes(db.objects / "Falcon4.ct");
 
     DataFieldInput in = dataFieldInput(classFieldTexts(table.entries[1]));
@@ -217,7 +217,7 @@ TEST(BrowserUpdate, ParentUpdateWritesTheFourteenParentBytes) {
     a.altIndex = 44;
     db.writeClasses({a, a, a});
     ClassTable& table = db.ws.classes;
-    ASSERT_TRUE(LoadClassTable(table, db.ws.settings));
+    ASSERT_TRUE(loadClassTable(table, db.ws.settings));
     auto before = test::readBytes(db.objects / "Falcon4.ct");
     ScriptedUi ui;
     ASSERT_EQ(updateClassParents(table, db.ws.settings, 2, {"300", "2", "3", "4", "5", "6", "258"}, ui),
@@ -241,7 +241,7 @@ TEST(BrowserUpdate, FailedWriteRestoresTheClassAndSaysSo) {
     test::SampleDb db;
     db.writeClasses({test::ClassSpec{}});
     ClassTable& table = db.ws.classes;
-    ASSERT_TRUE(LoadClassTable(table, db.ws.settings));
+    ASSERT_TRUE(loadClassTable(table, db.ws.settings));
     std::filesystem::remove(db.objects / "Falcon4.ct");
     ScriptedUi ui;
     DataFieldInput in = dataFieldInput(classFieldTexts(table.entries[0]));

@@ -1,6 +1,6 @@
 #include "shell/LodDataFields.h"
 
-#include "shell/Workspace.h"
+#include "session/Workspace.h"
 #include "support/ScriptedUi.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ TEST(SelectLod, StartsAtTheCurrentLodOrZeroForAnExternalModel) {
         MemorySettingsStore store;
         Workspace ws(store);
         ws.hdr.lodCount = 12;
-        ws.model.currentLod = currentLod;
+        ws.doc.source.currentLod = currentLod;
         ScriptedUi ui;
         ui.lodNumbers.push_back(3);
         EXPECT_EQ(askLodNumber(ws, ui), 3);

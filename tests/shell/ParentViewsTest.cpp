@@ -260,7 +260,7 @@ TEST(ParentInstallView, OpeningOnParentZeroAppendsAParentForTheClass) {
     EXPECT_EQ(view.texts().parent, "3");
 }
 
-TEST(StartInstaller, StartsTheInstallerFromItsFolderWithTheSourceFolder) {
+TEST(startInstaller, StartsTheInstallerFromItsFolderWithTheSourceFolder) {
     ParentFixture f;
     TempDir tools, models;
     writeBytes(tools / "Kitmounter", {'#', '!'});
@@ -275,7 +275,7 @@ TEST(StartInstaller, StartsTheInstallerFromItsFolderWithTheSourceFolder) {
     };
     ScriptedUi ui;
     ui.file((tools / "Kitmounter").string()).file((models / "a.bmp").string());
-    ASSERT_TRUE(StartInstaller(InstallerKind::Textures, f.db.ws.settings, f.db.store, ui, starter));
+    ASSERT_TRUE(startInstaller(InstallerKind::Textures, f.db.ws.settings, f.db.store, ui, starter));
     auto dialogs = ui.ofKind(UiCall::Kind::ChooseFile);
     ASSERT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(dialogs[0].file.title, "Locate Installer Programs");
@@ -290,7 +290,7 @@ TEST(StartInstaller, StartsTheInstallerFromItsFolderWithTheSourceFolder) {
     // The folder is remembered; a failed start is said.
     failWith = 2;
     ui.file((models / "a.bmp").string());
-    EXPECT_FALSE(StartInstaller(InstallerKind::Models, f.db.ws.settings, f.db.store, ui, starter));
+    EXPECT_FALSE(startInstaller(InstallerKind::Models, f.db.ws.settings, f.db.store, ui, starter));
     EXPECT_EQ(ui.lastMessage().text, "Error starting " + (tools / "Kitmounter").string() + ". Error Code: 2");
     EXPECT_EQ(ui.ofKind(UiCall::Kind::ChooseFile).back().file.title, "Select Models Folder");
     ui.expectAllUsed();

@@ -99,7 +99,7 @@ TEST(ViewerLaunch, ByLodNumberStartsOnlyForALodOfTheDirectory) {
         auto asked = f.ui.ofKind(test::UiCall::Kind::GetNumber);
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].number.mode, NumberMode::Lod);
-        EXPECT_EQ(asked[0].number.preset, "2");
+        EXPECT_EQ(asked[0].number.start, "2");
     }
 }
 

@@ -128,7 +128,7 @@ void SampleDb::writeDatabase(const std::vector<LodSpec>& lods, const std::vector
                 LodRef{LodRef::fromLodNumber(parents[p][i]), 1000.0f * float(i + 1)};
     }
     writeBytes(lodFile(), file);
-    ASSERT_TRUE(ws.hdr.saveFile(hdrFile()));
+    ASSERT_TRUE(ws.hdr.writeFile(hdrFile()));
 }
 
 void SampleDb::writeClasses(const std::vector<ClassSpec>& classes) {

@@ -3,7 +3,7 @@
 // images, the class table and the class data files. Bytes are laid out by hand here, independently of
 // the editor's own readers and writers.
 #include "platform/SettingsStore.h"
-#include "shell/Workspace.h"
+#include "session/Workspace.h"
 #include "support/TempDir.h"
 
 #include <array>

@@ -100,15 +100,15 @@ FileChoice ScriptedUi::chooseFile(const FileRequest& request) {
 
 int ScriptedUi::getNumber(const NumberRequest& request) {
     calls.push_back({UiCall::Kind::GetNumber,
-                     numberModeLabel(request.mode),
+                     request.label,
                      "Enter Data",
                      Icon::None,
                      Buttons::Ok,
                      {},
                      request,
-                     request.mode});
+                     static_cast<int>(request.mode)});
     if (numbers.empty()) {
-        ADD_FAILURE() << "unscripted number entry: " << numberModeLabel(request.mode);
+        ADD_FAILURE() << "unscripted number entry: " << request.label;
         return kNumberCancelled;
     }
     int n = numbers.front();
@@ -171,10 +171,9 @@ std::optional<ChosenColor> ScriptedUi::chooseColor(const ChosenColor& start) {
     return c;
 }
 
-std::unique_ptr<Progress> ScriptedUi::progress(int mode) {
-    calls.push_back(
-        {UiCall::Kind::Progress, progressCaption(mode), {}, Icon::None, Buttons::Ok, {}, {}, mode});
-    progressCaptions.push_back(progressCaption(mode));
+std::unique_ptr<Progress> ScriptedUi::progress(const std::string& caption) {
+    calls.push_back({UiCall::Kind::Progress, caption, {}, Icon::None, Buttons::Ok, {}, {}, 0});
+    progressCaptions.push_back(caption);
     return std::make_unique<ScriptedProgress>(*this);
 }
 

@@ -31,7 +31,8 @@ struct UiCall {
     Buttons buttons = Buttons::Ok;
     FileRequest file;
     NumberRequest number;
-    int mode = 0; // the mode; for AskCheck 1 when the check box was shown checked
+    int mode = 0; // the number entry's mode, the LOD count of the LOD number entry, the beep kind; for
+                  // AskCheck 1 when the check box was shown checked
 };
 
 // The answer to a question with a check box; without a state the box is left as shown.
@@ -89,7 +90,7 @@ class ScriptedUi : public Ui {
     std::optional<double> getFilterAngle(double current) override;
     // Recorded with the start colour as "r g b" text.
     std::optional<ChosenColor> chooseColor(const ChosenColor& start) override;
-    std::unique_ptr<Progress> progress(int mode) override;
+    std::unique_ptr<Progress> progress(const std::string& caption) override;
     void beep(Beep kind) override;
     CheckAnswer askRemoveSubtree(CheckQuestion& question) override;
 };

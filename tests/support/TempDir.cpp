@@ -76,8 +76,13 @@ std::string slurp(const std::filesystem::path& p) {
 
 int runCli(const std::vector<std::string>& args, std::string* out, std::string* err,
            const std::vector<std::string>& env) {
+    return runCliIn({}, args, out, err, env);
+}
+
+int runCliIn(const std::filesystem::path& folder, const std::vector<std::string>& args, std::string* out,
+             std::string* err, const std::vector<std::string>& env) {
     TempDir capture;
-    std::string cmd;
+    std::string cmd = folder.empty() ? std::string() : "cd " + quote(folder.string()) + " && ";
     for (const auto& e : env)
         cmd += "export " + quote(e) + "; ";
     cmd += quote(NODESMITH_CLI_PATH);

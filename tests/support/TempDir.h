@@ -31,5 +31,9 @@ std::string folderFingerprint(const std::filesystem::path& folder);
 // "NAME=value" settings for its environment.
 int runCli(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr,
            const std::vector<std::string>& env = {});
+// The same, started in the given folder (where the commands write their reports).
+int runCliIn(const std::filesystem::path& folder, const std::vector<std::string>& args,
+             std::string* out = nullptr, std::string* err = nullptr,
+             const std::vector<std::string>& env = {});
 
 } // namespace ns::test

@@ -180,7 +180,7 @@ int ViewerDb::addLod(const std::vector<uint8_t>& image) {
 }
 
 void ViewerDb::setTexture(int n, int side, const std::vector<uint8_t>& indices, int palette) {
-    std::vector<uint8_t> packed = PackTexture(indices);
+    std::vector<uint8_t> packed = packTexture(indices);
     TextureEntry& e = hdr.textures[std::size_t(n)];
     e = TextureEntry{};
     e.fileOffset = uint32_t(texFile.size());
@@ -194,7 +194,7 @@ void ViewerDb::setTexture(int n, int side, const std::vector<uint8_t>& indices, 
 void ViewerDb::write() const {
     HdrFile copy = hdr;
     if (copy.lodCount == 0) copy.lodCount = 1; // a header without LODs is refused
-    ASSERT_TRUE(copy.saveFile(objects / "KoreaObj.hdr"));
+    ASSERT_TRUE(copy.writeFile(objects / "KoreaObj.hdr"));
     writeBytes(objects / "KoreaObj.lod", lodFile);
     writeBytes(objects / "KoreaObj.tex", texFile);
 }

@@ -38,37 +38,17 @@ Answer ConsoleUi::ask(const std::string& text, const std::string& title, Icon, B
 }
 
 FileChoice ConsoleUi::chooseFile(const FileRequest& request) {
-    FileChoice choice;
-    if (files.empty()) {
-        std::fprintf(stderr, "%s: no file given\n", request.title.c_str());
-        return choice;
-    }
-    choice.ok = true;
-    if (request.mode == FileRequest::Mode::OpenMany) {
-        choice.paths.assign(files.begin(), files.end());
-        files.clear();
-    } else {
-        choice.paths.push_back(files.front());
-        files.pop_front();
-    }
-    return choice;
+    std::fprintf(stderr, "%s: no file given\n", request.title.c_str());
+    return {};
 }
 
 int ConsoleUi::getNumber(const NumberRequest& request) {
-    if (numbers.empty()) {
-        std::fprintf(stderr, "Enter Data: %s (no number given)\n", numberModeLabel(request.mode).c_str());
-        return kNumberCancelled;
-    }
-    int n = numbers.front();
-    numbers.pop_front();
-    return n;
+    std::fprintf(stderr, "Enter Data: %s (no number given)\n", request.label.c_str());
+    return kNumberCancelled;
 }
 
 int ConsoleUi::getLodNumber(int, int) {
-    if (numbers.empty()) return kLodNumberCancelled;
-    int n = numbers.front();
-    numbers.pop_front();
-    return n;
+    return kLodNumberCancelled;
 }
 
 std::optional<double> ConsoleUi::getFilterAngle(double current) {
@@ -80,8 +60,8 @@ std::optional<ChosenColor> ConsoleUi::chooseColor(const ChosenColor&) {
     return std::nullopt;
 }
 
-std::unique_ptr<Progress> ConsoleUi::progress(int mode) {
-    return std::make_unique<ConsoleProgress>(progressCaption(mode), quietProgress);
+std::unique_ptr<Progress> ConsoleUi::progress(const std::string& caption) {
+    return std::make_unique<ConsoleProgress>(caption, quietProgress);
 }
 
 void ConsoleUi::beep(Beep) {

@@ -1,9 +1,10 @@
 #include "platform/qt/QtUi.h"
 
+#include "platform/qt/GetDataDlg.h"
+#include "platform/qt/GetLodNumberDlg.h"
+#include "platform/qt/ProgressBarDlg.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/RemoveSubtreeDlg.h"
-#include "shell/ui/GetDataDlg.h"
-#include "shell/ui/GetLodNumberDlg.h"
-#include "shell/ui/ProgressBarDlg.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -38,10 +39,6 @@ QMessageBox::Icon toQt(Icon icon) {
     }
 }
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 // Keeps the folders and the files the system would run.
 class FoldersAndPrograms : public QSortFilterProxyModel {
   public:
@@ -55,7 +52,6 @@ class FoldersAndPrograms : public QSortFilterProxyModel {
         return info.isDir() || info.isExecutable();
     }
 };
-
 } // namespace
 
 std::string qtFilterString(const FileRequest& request) {
@@ -205,8 +201,8 @@ void prepareCustomColors() {
         QColorDialog::setCustomColor(i, QColor(0, 0, 0));
 }
 
-std::unique_ptr<Progress> QtUi::progress(int mode) {
-    return std::make_unique<ProgressBarFeedback>(mode, parent_);
+std::unique_ptr<Progress> QtUi::progress(const std::string& caption) {
+    return std::make_unique<ProgressBarFeedback>(caption, parent_);
 }
 
 void QtUi::beep(Beep) {

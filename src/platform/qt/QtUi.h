@@ -25,7 +25,7 @@ class QtUi : public Ui {
     // QColorDialog, fully opened; its 16 custom colours are black at the first use of the run and
     // keep what the user puts there until the program ends.
     std::optional<ChosenColor> chooseColor(const ChosenColor& start) override;
-    std::unique_ptr<Progress> progress(int mode) override;
+    std::unique_ptr<Progress> progress(const std::string& caption) override;
     void beep(Beep kind) override;
     CheckAnswer askRemoveSubtree(CheckQuestion& question) override;
 

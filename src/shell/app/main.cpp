@@ -1,9 +1,8 @@
 // nodesmith: the editor of the Falcon 4 object database.
 #include "database/AppSettings.h"
-#include "platform/FileSystem.h"
 #include "platform/SettingsStore.h"
 #include "platform/qt/QtUi.h"
-#include "shell/Workspace.h"
+#include "session/Workspace.h"
 #include "shell/ui/MainWindow.h"
 
 #include <QApplication>
@@ -68,19 +67,12 @@ int main(int argc, char** argv) {
         switches += (switches.empty() ? "" : " ") + a;
     }
 
-    std::optional<std::string> header;
+    // The folder is opened by the window, as a chosen header is, so that its checks and messages are
+    // the ones of every other start.
+    std::optional<std::string> location;
     if (objects) {
         std::error_code ec;
-        if (!std::filesystem::is_directory(*objects, ec)) {
-            std::fprintf(stderr, "nodesmith: %s is not a folder\n", objects->c_str());
-            return 2;
-        }
-        auto path = ns::findGameFile(std::filesystem::absolute(*objects, ec), "KoreaObj.hdr");
-        if (!ns::fileExists(path)) {
-            std::fprintf(stderr, "nodesmith: there is no KoreaObj.hdr in %s\n", objects->c_str());
-            return 2;
-        }
-        header = path.string();
+        location = std::filesystem::absolute(*objects, ec).string();
     }
 
     if (!QGuiApplication::primaryScreen()) {
@@ -95,6 +87,6 @@ int main(int argc, char** argv) {
     ns::MainWindow window(ws, ui);
     ui.setParent(&window);
     window.create(std::filesystem::current_path().string());
-    window.start(header);
+    window.start(location);
     return app.exec();
 }

@@ -3,7 +3,7 @@
 #include "database/ClassCodeNames.h"
 #include "platform/NumberText.h"
 #include "platform/TextFormat.h"
-#include "shell/Workspace.h"
+#include "session/Workspace.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -176,14 +176,14 @@ void DBUUtilityDlg::checkByClass() {
     DbuCounters counters;
     if (chosen.startsWith("!")) {
         for (int c = 0; c < kClassCodeNames; ++c)
-            if (!ClampBubbleDeagg(ws_.classes, ws_.settings, r, c, -1, c < kClassCodeNames - 1, counters,
+            if (!clampBubbleDeagg(ws_.classes, ws_.settings, r, c, -1, c < kClassCodeNames - 1, counters,
                                   ui_))
                 break;
         return;
     }
     for (int c = 0; c < kClassCodeNames; ++c)
         if (QString::fromStdString(classCodeName(c)) == chosen)
-            ClampBubbleDeagg(ws_.classes, ws_.settings, r, c, -1, false, counters, ui_);
+            clampBubbleDeagg(ws_.classes, ws_.settings, r, c, -1, false, counters, ui_);
 }
 
 void DBUUtilityDlg::checkByFileType() {
@@ -194,7 +194,7 @@ void DBUUtilityDlg::checkByFileType() {
     for (int t = 0; t < 6; ++t) {
         const bool all = chosen.startsWith("!");
         if (!all && QString::fromStdString(fileTypeName(t)) != chosen) continue;
-        if (!ClampBubbleDeagg(ws_.classes, ws_.settings, r, -1, t, all && t < 5, counters, ui_)) break;
+        if (!clampBubbleDeagg(ws_.classes, ws_.settings, r, -1, t, all && t < 5, counters, ui_)) break;
     }
 }
 
@@ -222,7 +222,7 @@ void DBUUtilityDlg::checkLodDistances() {
     for (int t = 0; t < 6; ++t) {
         const bool all = chosen.startsWith("!");
         if (!all && QString::fromStdString(fileTypeName(t)) != chosen) continue;
-        if (!ClampLodDistances(ws_.classes, ws_.hdr, r, -1, t, all && t < 5, counters, ui_)) break;
+        if (!clampLodDistances(ws_.classes, ws_.hdr, r, -1, t, all && t < 5, counters, ui_)) break;
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// "Data Base Utility": the range fields and "Check" buttons over ClampBubbleDeagg and ClampLodDistances.
+// "Data Base Utility": the range fields and "Check" buttons over clampBubbleDeagg and clampLodDistances.
 #include "database/DatabaseUtilities.h"
 
 #include <QDialog>

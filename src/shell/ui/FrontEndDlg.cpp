@@ -1,8 +1,9 @@
 #include "shell/ui/FrontEndDlg.h"
 
+#include "platform/qt/QtText.h"
+#include "session/Workspace.h"
 #include "shell/Commands.h"
 #include "shell/MenuTable.h"
-#include "shell/Workspace.h"
 #include "shell/ui/ReadOnlyField.h"
 #include "shell/ui/ShellHost.h"
 
@@ -21,10 +22,6 @@
 namespace ns {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 const char* const kSlotCaptions[kClassParentSlots] = {
     "Normal", "Repaired", "Damaged", "Destroyed", "Left Destroyed", "Right Destoyed", "Both Destroyed"};
@@ -400,7 +397,7 @@ void FrontEndDlg::onSlot(int slot) {
         host_.ui().beep(Beep::Default);
         return;
     }
-    host_.state().currentParent = *parent;
+    host_.state().browserParent = *parent;
     host_.state().currentSlot = slot;
     host_.command(cmd::OpenParentView);
 }

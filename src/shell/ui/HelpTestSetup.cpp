@@ -1,6 +1,6 @@
 #include "shell/ui/HelpTestSetup.h"
 
-#include "shell/Workspace.h"
+#include "session/Workspace.h"
 #include "shell/ui/ShellHost.h"
 
 #include <QGridLayout>
@@ -47,7 +47,7 @@ HelpTestSetup::HelpTestSetup(ShellHost& host, QWidget* parent) : QDialog(parent)
     auto run = [this](bool (SetupWizard::*step)(Workspace&, Ui&)) {
         return [this, step] {
             (wizard_.*step)(host_.workspace(), host_.ui());
-            if (wizard_.parent() >= 0) host_.state().currentParent = wizard_.parent();
+            if (wizard_.parent() >= 0) host_.state().browserParent = wizard_.parent();
             update();
         };
     };

@@ -1,9 +1,9 @@
 #include "shell/ui/LodDataDialog.h"
 
+#include "session/Workspace.h"
 #include "shell/Commands.h"
 #include "shell/LodDataFields.h"
 #include "shell/MenuTable.h"
-#include "shell/Workspace.h"
 #include "shell/ui/ReadOnlyField.h"
 #include "shell/ui/ShellHost.h"
 

@@ -1,19 +1,24 @@
 #include "shell/ui/MainWindow.h"
 
 #include "database/DatabaseJournal.h"
-#include "database/LodStore.h"
 #include "platform/FileSystem.h"
+#include "platform/qt/QtText.h"
+#include "session/Workspace.h"
 #include "shell/Commands.h"
 #include "shell/ViewRules.h"
-#include "shell/Workspace.h"
+#include "shell/ui/DatabaseCommands.h"
 #include "shell/ui/FrontEndDlg.h"
 #include "shell/ui/GoToDialogBox.h"
 #include "shell/ui/HelpDialogs.h"
 #include "shell/ui/HelpTestSetup.h"
+#include "shell/ui/ImportCommands.h"
 #include "shell/ui/LodDataDialog.h"
+#include "shell/ui/ModelCommands.h"
+#include "shell/ui/ModelToolCommands.h"
 #include "shell/ui/NewModelDlg.h"
 #include "shell/ui/ParentDlg.h"
 #include "shell/ui/ParentInstallDlg.h"
+#include "shell/ui/ParentWindowCommands.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -28,14 +33,6 @@
 
 namespace ns {
 
-namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-} // namespace
-
 MainWindow::MainWindow(Workspace& ws, Ui& ui, QWidget* parent)
     : QMainWindow(parent), ws_(ws), ui_(ui), starter_(startDetachedProcess),
       runDialog_([](QDialog& d) { return d.exec(); }) {
@@ -43,6 +40,16 @@ MainWindow::MainWindow(Workspace& ws, Ui& ui, QWidget* parent)
     setWindowTitle("LOD 3-D Model Editor");
     viewHost_ = new QWidget(this);
     setCentralWidget(viewHost_);
+    registerWindowCommands();
+    registerDatabaseCommands(commands_, *this);
+    registerModelCommands(commands_, *this);
+    registerImportCommands(commands_, *this, this);
+    registerModelToolCommands(commands_, *this, this);
+    registerParentWindowCommands(
+        commands_, *this,
+        ParentWindowParts{this, viewHost_, [this](int view) { return viewWidget(view); },
+                          [this](int view, QWidget* widget) { addView(view, widget); },
+                          [this](int view) { dropView(view); }, wizard_});
     buildMenus();
     setGeometry(100, 100, 100, 100);
 }
@@ -82,7 +89,7 @@ void MainWindow::buildMenus() {
 void MainWindow::updateActions() {
     for (auto& [id, a] : actions_) {
         const MenuItem* item = findMenuItem(id);
-        bool on = item->available && !(state_.noHeader && item->needsHeader);
+        bool on = item->available && commands_.enabled(id) && !(state_.noHeader && item->needsHeader);
         if (item->group != MenuGroup::None) on = on && groupEnabled_[item->group];
         a->setEnabled(on);
     }
@@ -101,16 +108,42 @@ QAction* MainWindow::action(int id) const {
 }
 
 QWidget* MainWindow::viewWidget(int view) const {
-    switch (view) {
-    case ViewParentSelection:
-        return frontEnd_;
-    case ViewLodData:
-        return lodData_;
-    case ViewParentData:
-        return parentInstall_ ? static_cast<QWidget*>(parentInstall_) : static_cast<QWidget*>(parentView_);
-    default:
-        return nullptr;
+    auto it = views_.find(view);
+    return it == views_.end() ? nullptr : it->second.data();
+}
+
+FrontEndDlg* MainWindow::frontEnd() const {
+    return qobject_cast<FrontEndDlg*>(viewWidget(ViewParentSelection));
+}
+
+LodDataDialog* MainWindow::lodDataView() const {
+    return qobject_cast<LodDataDialog*>(viewWidget(ViewLodData));
+}
+
+ParentDlg* MainWindow::parentView() const {
+    return qobject_cast<ParentDlg*>(viewWidget(ViewParentData));
+}
+
+ParentInstallDlg* MainWindow::parentInstallView() const {
+    return qobject_cast<ParentInstallDlg*>(viewWidget(ViewParentData));
+}
+
+HelpTestSetup* MainWindow::setupWizard() const {
+    return wizard_;
+}
+
+void MainWindow::addView(int view, QWidget* widget) {
+    views_[view] = widget;
+}
+
+void MainWindow::dropView(int view) {
+    auto it = views_.find(view);
+    if (it == views_.end()) return;
+    if (QWidget* widget = it->second) {
+        widget->hide();
+        widget->deleteLater();
     }
+    views_.erase(it);
 }
 
 bool MainWindow::viewExists(int view) const {
@@ -122,20 +155,17 @@ void MainWindow::create(const std::string& startFolder) {
     updateActions();
 }
 
-void MainWindow::start(const std::optional<std::string>& headerPath) {
-    bool located = false;
-    if (headerPath) {
-        useHeaderPath(ws_.settings, ws_.store, *headerPath);
-        located = true;
-    } else {
-        located = locateObjectDatabase(ws_.settings, ws_.store, ui_);
+void MainWindow::start(const std::optional<std::string>& location) {
+    std::optional<std::string> where = location;
+    if (!where && locateObjectDatabase(ws_.settings, ws_.store, ui_)) where = ws_.settings.headerPath;
+    // A change that another run did not finish is undone before anything of the database is read.
+    if (where) {
+        std::error_code ec;
+        recoverDatabase(std::filesystem::is_directory(*where, ec) ? std::filesystem::path(*where)
+                                                                  : databaseFolder(*where),
+                        ui_);
     }
-    if (located && !fileReadable(ws_.settings.headerPath)) {
-        ui_.message("The object header " + ws_.settings.headerPath + " could not be opened.", "Error",
-                    Icon::Error);
-        located = false;
-    }
-    if (!located) {
+    if (!where || !ns::openDatabase(*where, ws_, ui_)) {
         state_.noHeader = true;
         updateActions();
         placeWindow();
@@ -147,15 +177,14 @@ void MainWindow::start(const std::optional<std::string>& headerPath) {
 
 void MainWindow::openDatabase() {
     state_.noHeader = false;
-    updateActions();
-    ws_.hdr.path = ws_.settings.headerPath;
-    // A change that another run did not finish is undone before anything of the database is read.
-    recoverDatabase(databaseFolder(ws_.hdr.path), ui_);
-    command(cmd::ReloadHeader);
     state_.previousView = ViewNone; // the browser was just filled; entering it needs no refresh
     state_.currentView = ViewParentSelection;
-    if (!frontEnd_) frontEnd_ = new FrontEndDlg(*this, viewHost_);
-    frontEnd_->open();
+    FrontEndDlg* browser = frontEnd();
+    if (!browser) {
+        browser = new FrontEndDlg(*this, viewHost_);
+        addView(ViewParentSelection, browser);
+    }
+    browser->open();
     show();
     switchViews();
 }
@@ -168,19 +197,27 @@ void MainWindow::openObjectHeader() {
         ui_.message("The object header " + *chosen + " could not be opened.", "Error", Icon::Error);
         return;
     }
-    useHeaderPath(ws_.settings, ws_.store, *chosen);
     // The model, its LOD data view and the browser's class belong to the database being left.
-    if (lodData_) {
-        lodData_->hide();
-        lodData_->deleteLater();
-        lodData_ = nullptr;
+    if (LodDataDialog* view = lodDataView()) {
+        view->hide();
+        view->deleteLater();
+        views_.erase(ViewLodData);
     }
-    dropParentViews();
-    releaseModel(ws_.model);
-    ws_.model = LodModel{};
-    ws_.lodStore = LodStoreState{};
+    dropView(ViewParentData);
+    if (wizard_) wizard_->close();
+    releaseModel(ws_.doc.model);
+    ws_.doc = LodDocument{};
+    ws_.numbering = LodNumbering{};
     state_.currentCt = -1;
-    state_.currentParent = -1;
+    state_.browserParent = -1;
+    // A change that another run did not finish is undone before anything of the database is read.
+    recoverDatabase(databaseFolder(*chosen), ui_);
+    if (!ns::openDatabase(*chosen, ws_, ui_)) {
+        state_.noHeader = true;
+        if (FrontEndDlg* browser = frontEnd()) browser->hide();
+        updateActions();
+        return;
+    }
     openDatabase();
 }
 
@@ -202,17 +239,17 @@ void MainWindow::switchTo(int view) {
 
 void MainWindow::switchViews() {
     QWidget* current = viewWidget(state_.currentView);
-    for (QWidget* v : {static_cast<QWidget*>(frontEnd_), static_cast<QWidget*>(lodData_),
-                       static_cast<QWidget*>(parentView_), static_cast<QWidget*>(parentInstall_)})
-        if (v && v != current) v->hide();
+    for (auto& [view, widget] : views_)
+        if (widget && widget != current) widget->hide();
     bool entered = state_.previousView != ViewNone && state_.previousView != state_.currentView;
-    if (current == frontEnd_ && frontEnd_ && entered) frontEnd_->refresh();
-    if (current == lodData_ && lodData_) lodData_->refresh();
-    refreshParentView(current);
+    if (state_.currentView == ViewParentSelection && frontEnd() && entered) frontEnd()->refresh();
+    if (state_.currentView == ViewLodData && lodDataView()) lodDataView()->refresh();
+    if (state_.currentView == ViewParentData && parentView()) parentView()->refresh();
+    if (state_.currentView == ViewParentData && parentInstallView()) parentInstallView()->refresh();
     TitleContext title;
     title.objectsFolder = ws_.settings.objectsFolder;
-    title.currentLod = ws_.model.currentLod;
-    title.externalPath = ws_.model.externalPath;
+    title.currentLod = ws_.doc.source.currentLod;
+    title.externalPath = ws_.doc.source.externalPath;
     setWindowTitle(q(viewTitle(state_.currentView, title)));
     GroupStates groups = viewGroupStates(state_.currentView);
     if (groups.modelFile) command(cmd::ModelFileGroup, *groups.modelFile ? 0 : 2);
@@ -244,12 +281,12 @@ void MainWindow::placeWindow() {
 }
 
 void MainWindow::refreshLodData() {
-    if (lodData_ && state_.currentView == ViewLodData) lodData_->refresh();
+    if (lodDataView() && state_.currentView == ViewLodData) lodDataView()->refresh();
 }
 
 void MainWindow::showLodData() {
-    if (!lodData_) lodData_ = new LodDataDialog(*this, viewHost_);
-    lodData_->refresh();
+    if (!lodDataView()) addView(ViewLodData, new LodDataDialog(*this, viewHost_));
+    lodDataView()->refresh();
     if (state_.currentView == ViewLodData) {
         command(cmd::SwitchViews); // the title names the model's new source
         return;
@@ -257,20 +294,20 @@ void MainWindow::showLodData() {
     switchTo(ViewLodData);
 }
 
-void MainWindow::afterModelChange(bool loaded) {
+void MainWindow::modelChanged(bool loaded) {
     if (loaded) {
         command(cmd::ShowLodData);
         return;
     }
-    // A failed load leaves the model it would have replaced; with none there is nothing to show.
-    if (ws_.model.empty() && state_.currentView == ViewLodData) switchTo(ViewParentSelection);
+    // A failed load has released the model; a view of it would show nothing.
+    if (ws_.doc.model.empty() && state_.currentView == ViewLodData) switchTo(ViewParentSelection);
 }
 
 bool MainWindow::loadLod(int n) {
     if (!savePrompt(ws_, ui_)) return false;
-    state_.currentParent = -1; // the load finds the parent that uses the LOD anew
-    bool ok = loadLodByNumber(ws_, n, state_.currentParent, ui_);
-    afterModelChange(ok);
+    state_.browserParent = -1; // the load finds the parent that uses the LOD anew
+    bool ok = loadLodByNumber(ws_, n, state_.browserParent, ui_);
+    modelChanged(ok);
     return ok;
 }
 
@@ -281,7 +318,7 @@ void MainWindow::goTo() {
 }
 
 bool MainWindow::needsModel() {
-    if (!ws_.model.empty()) return true;
+    if (!ws_.doc.model.empty()) return true;
     ui_.message("No LOD is loaded.", "Nodesmith", Icon::Warning);
     return false;
 }
@@ -292,8 +329,8 @@ void MainWindow::newModelCommand() {
     if (!savePrompt(ws_, ui_)) return;
     auto [vectors, normals, textures] = *dialog.numbers();
     bool ok = newModel(ws_, ui_, vectors, normals, textures);
-    if (ok) state_.currentParent = -1;
-    afterModelChange(ok);
+    if (ok) state_.browserParent = -1;
+    modelChanged(ok);
 }
 
 void MainWindow::exitEditor() {
@@ -301,26 +338,23 @@ void MainWindow::exitEditor() {
     if (viewerHelp_) viewerHelp_->close();
     // Views may be the ones that sent the command, so they go once it has returned.
     if (wizard_) wizard_->close();
-    for (QWidget* v : {static_cast<QWidget*>(lodData_), static_cast<QWidget*>(frontEnd_),
-                       static_cast<QWidget*>(parentView_), static_cast<QWidget*>(parentInstall_)})
-        if (v) {
-            v->hide();
-            v->deleteLater();
+    for (auto& [view, widget] : views_)
+        if (widget) {
+            widget->hide();
+            widget->deleteLater();
         }
-    lodData_ = nullptr;
-    frontEnd_ = nullptr;
-    parentView_ = nullptr;
-    parentInstall_ = nullptr;
+    views_.clear();
     std::error_code ec;
     if (!ws_.settings.tempLodPath.empty()) std::filesystem::remove(ws_.settings.tempLodPath, ec);
-    releaseModel(ws_.model);
+    releaseModel(ws_.doc.model);
     exited_ = true;
     close();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The close box asks nothing and leaves Temp.lod where it is.
-    if (lodData_) lodData_->hide();
+    for (auto& [view, widget] : views_)
+        if (widget) widget->hide();
     event->accept();
 }
 
@@ -335,8 +369,7 @@ void MainWindow::command(int id, int param) {
             "Nodesmith", Icon::Warning);
         return;
     }
-    bool done = false;
-    if (!runParentCommand(id, done)) runCommand(id, param);
+    commands_.run(id, param);
 }
 
 } // namespace ns

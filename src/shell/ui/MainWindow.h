@@ -1,7 +1,7 @@
 #pragma once
 // The editor's one top-level window: it hosts one view at a time, sizes itself around it, and turns
 // menu commands (by number) into calls of the core.
-#include "import/ImportModel.h"
+#include "shell/CommandTable.h"
 #include "shell/MenuTable.h"
 #include "shell/ShellState.h"
 #include "shell/ui/ShellHost.h"
@@ -35,9 +35,9 @@ class MainWindow : public QMainWindow, public ShellHost {
 
     // Window creation: the start folder (which holds Temp.lod) and the preferences.
     void create(const std::string& startFolder);
-    // The start-up sequence: locate the object header (or take the one given), load it and open the
-    // browser; without a header the window shows only its menu.
-    void start(const std::optional<std::string>& headerPath = std::nullopt);
+    // The start-up sequence: locate the object header (or take the objects folder or header given), open
+    // the database and the browser; without a header the window shows only its menu.
+    void start(const std::optional<std::string>& location = std::nullopt);
 
     // ShellHost
     Workspace& workspace() override { return ws_; }
@@ -49,16 +49,21 @@ class MainWindow : public QMainWindow, public ShellHost {
     int execDialog(QDialog& dialog) override;
     bool viewExists(int view) const override;
     bool exited() const override { return exited_; }
+    void refreshLodData() override;
+    void modelChanged(bool loaded) override;
+    bool needsModel() override;
+    void goTo() override;
 
     // For tests: how processes start and how modal dialogs run.
     void setProcessStarter(ProcessStarter starter) { starter_ = std::move(starter); }
     void setDialogRunner(std::function<int(QDialog&)> runner) { runDialog_ = std::move(runner); }
 
     QAction* action(int id) const;
-    FrontEndDlg* frontEnd() const { return frontEnd_; }
-    LodDataDialog* lodDataView() const { return lodData_; }
-    ParentDlg* parentView() const { return parentView_; }
-    ParentInstallDlg* parentInstallView() const { return parentInstall_; }
+    FrontEndDlg* frontEnd() const;
+    LodDataDialog* lodDataView() const;
+    // The parent record view, or the install-mode view that takes its place; null when not created.
+    ParentDlg* parentView() const;
+    ParentInstallDlg* parentInstallView() const;
     HelpTestSetup* setupWizard() const;
     QWidget* viewWidget(int view) const;
 
@@ -66,6 +71,7 @@ class MainWindow : public QMainWindow, public ShellHost {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void registerWindowCommands();
     void buildMenus();
     void updateActions();
     void setGroup(MenuGroup group, bool enabled);
@@ -77,32 +83,23 @@ class MainWindow : public QMainWindow, public ShellHost {
     void switchTo(int view);
     void placeWindow();
     void showLodData();
-    void afterModelChange(bool loaded);
-    void goTo();
     void exitEditor();
     void newModelCommand();
-    bool importCommand(ImportKind kind);
-    bool needsModel();
-    void refreshLodData();
-    bool runCommand(int id, int param);
-    // The parent commands (in ParentCommands.cpp); false when the id is not one of them.
-    bool runParentCommand(int id, bool& done);
-    void openParentView();
-    // Refreshes the parent view when it is the one shown.
-    void refreshParentView(QWidget* current);
-    void dropParentViews();
+    // Makes the widget the window of a view; the window owns it from then on.
+    void addView(int view, QWidget* widget);
+    // Deletes the window of a view once the command that may come from it has returned.
+    void dropView(int view);
 
     Workspace& ws_;
     Ui& ui_;
     ShellState state_;
+    CommandTable commands_;
     std::map<int, QAction*> actions_;
     std::map<MenuGroup, bool> groupEnabled_;
     QWidget* viewHost_ = nullptr;
-    FrontEndDlg* frontEnd_ = nullptr;
-    LodDataDialog* lodData_ = nullptr;
+    // The windows of the views created so far, by view number.
+    std::map<int, QPointer<QWidget>> views_;
     QPointer<ViewerHelpDlg> viewerHelp_;
-    ParentDlg* parentView_ = nullptr;
-    ParentInstallDlg* parentInstall_ = nullptr;
     QPointer<HelpTestSetup> wizard_;
     ProcessStarter starter_;
     std::function<int(QDialog&)> runDialog_;

@@ -1,7 +1,7 @@
 #include "shell/ui/ParentDlg.h"
 
+#include "session/Workspace.h"
 #include "shell/Commands.h"
-#include "shell/Workspace.h"
 #include "shell/ui/ReadOnlyField.h"
 #include "shell/ui/ShellHost.h"
 
@@ -92,7 +92,7 @@ ParentDlg::ParentDlg(ShellHost& host, QWidget* parent) : QWidget(parent), host_(
         lg->addWidget(distance_[std::size_t(r)], r + 1, 2);
         connect(b, &QPushButton::clicked, this, [this, r] {
             ShellState& s = host_.state();
-            if (auto n = parentRowLod(host_.workspace().hdr, s.currentParent, r, host_.ui()))
+            if (auto n = parentRowLod(host_.workspace().hdr, s.browserParent, r, host_.ui()))
                 host_.loadLod(*n);
         });
     }
@@ -117,21 +117,21 @@ ParentDlg::ParentDlg(ShellHost& host, QWidget* parent) : QWidget(parent), host_(
     connect(buttons_["GoTo..."], &QPushButton::clicked, this, [this] { host_.command(cmd::GoTo); });
     connect(buttons_["Update"], &QPushButton::clicked, this, [this] {
         Workspace& ws = host_.workspace();
-        updateParentView(ws.hdr, host_.state().currentParent, input(), host_.ui());
+        updateParentView(ws.hdr, host_.state().browserParent, input(), host_.ui());
         refresh();
     });
     connect(buttons_["Import"], &QPushButton::clicked, this, [this] {
         Workspace& ws = host_.workspace();
-        if (importParentFromView(ws.hdr, host_.state().currentParent, ws.store, ws.settings.startFolder,
+        if (importParentFromView(ws.hdr, host_.state().browserParent, ws.store, ws.settings.startFolder,
                                  host_.ui()))
             refresh();
     });
     connect(buttons_["Append"], &QPushButton::clicked, this, [this] {
         Workspace& ws = host_.workspace();
         ShellState& s = host_.state();
-        if (auto now = appendParentFromView(ws.hdr, ws.classes, ws.settings, s.currentParent, s.currentCt,
+        if (auto now = appendParentFromView(ws.hdr, ws.classes, ws.settings, s.browserParent, s.currentCt,
                                             host_.ui()))
-            s.currentParent = *now;
+            s.browserParent = *now;
         refresh();
     });
     // The texture viewer is not part of this build; the rule that picks its LOD is (parentTextureLod).
@@ -187,7 +187,7 @@ QPushButton* ParentDlg::button(const QString& caption) const {
 void ParentDlg::refresh() {
     Workspace& ws = host_.workspace();
     const ShellState& s = host_.state();
-    ParentViewTexts t = parentViewTexts(ws.hdr, s.currentParent, ws.classes, ws.settings, s.currentCt);
+    ParentViewTexts t = parentViewTexts(ws.hdr, s.browserParent, ws.classes, ws.settings, s.currentCt);
     const std::pair<const char*, const std::string*> values[] = {
         {"Parent", &t.parent},     {"Radius", &t.radius},  {"X Maximum", &t.maxX},
         {"X Minimum", &t.minX},    {"Y Maximum", &t.maxY}, {"Y Minimum", &t.minY},
@@ -235,7 +235,7 @@ ParentFieldInput ParentDlg::input() const {
 // The position's x, y and z in a small vector dialog; OK stores them into the position and the row.
 void ParentDlg::editPosition(bool dynamic, int index) {
     Workspace& ws = host_.workspace();
-    const int p = host_.state().currentParent;
+    const int p = host_.state().browserParent;
     if (p < 0 || uint32_t(p) >= ws.hdr.parentCount || index < 0) return;
     Position& pos = dynamic ? ws.hdr.parentData[std::size_t(p)].dynamics[std::size_t(index)]
                             : ws.hdr.parentData[std::size_t(p)].slots[std::size_t(index)];

@@ -1,7 +1,7 @@
 #include "shell/ui/ParentInstallDlg.h"
 
+#include "session/Workspace.h"
 #include "shell/Commands.h"
-#include "shell/Workspace.h"
 #include "shell/ui/ParentDlg.h"
 #include "shell/ui/ReadOnlyField.h"
 #include "shell/ui/ShellHost.h"
@@ -178,7 +178,7 @@ QPushButton* ParentInstallDlg::button(const QString& caption) const {
 
 ParentInstallView::Current ParentInstallDlg::current() {
     ShellState& s = host_.state();
-    return {s.currentParent, s.currentCt, s.currentSlot};
+    return {s.browserParent, s.currentCt, s.currentSlot};
 }
 
 void ParentInstallDlg::refresh() {

@@ -28,6 +28,14 @@ class ShellHost {
     virtual int execDialog(QDialog& dialog) = 0;
     // Whether the window of a view has been created.
     virtual bool viewExists(int view) const = 0;
+    // After a command that may have changed the header: the LOD data view shows it anew.
+    virtual void refreshLodData() = 0;
+    // After a load, open, new or replace: shows the LOD data view, or leaves it when the model is gone.
+    virtual void modelChanged(bool loaded) = 0;
+    // True when a model is loaded; otherwise says so.
+    virtual bool needsModel() = 0;
+    // "Go Where?".
+    virtual void goTo() = 0;
     // True once the exit command has closed the editor.
     virtual bool exited() const = 0;
 };

@@ -15,8 +15,7 @@ TEST(TextureBmpQtTest, ExportedTextureReadsBackWithTheSamePixelsAndPalette) {
     TextureDb db(14, {64}, {{0}});
     db.ws.hdr.textures[0].paletteIndex = 6;
     ScriptedUi ui;
-    ui.file((db.start / "t.bmp").string());
-    ASSERT_EQ(ExportTexture(db.ws, ui, 0), 64);
+    ASSERT_EQ(exportTexture(db.ws, 0, db.start / "t.bmp", ui).valueOr(-1), 64);
     QImage image(QString::fromStdString((db.start / "t.bmp").string()));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.format(), QImage::Format_Indexed8);
@@ -42,11 +41,11 @@ TEST(TextureBmpQtTest, DisplayPictureOfAnOddSideReadsBack) {
     }
     const int side = 5;
     Bytes indices = bmpPattern(side, side);
-    DisplayPicture pic = MakeDisplayPicture(indices, side, pal);
+    DisplayPicture pic = makeDisplayPicture(indices, side, pal);
     BitmapInfoHeader h = pic.header;
     h.clrUsed = 0;
     TempDir dir;
-    ASSERT_TRUE(WriteBmpFile(dir / "d.bmp", h, {}, pic.pixels));
+    ASSERT_TRUE(writeBmpFile(dir / "d.bmp", h, {}, pic.pixels));
     QImage image(QString::fromStdString((dir / "d.bmp").string()));
     ASSERT_FALSE(image.isNull());
     for (int y = 0; y < side; ++y)

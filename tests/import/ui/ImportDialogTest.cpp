@@ -104,11 +104,11 @@ TEST(ImportMenu, ImportsConvertsSavesAndShowsTheLodData) {
     };
     f.window->command(cmd::ImportP3d); // the file's extension picks the reader
     EXPECT_EQ(shown, 1);
-    const LodModel& m = f.db.ws.model;
+    const LodModel& m = f.db.ws.doc.model;
     ASSERT_EQ(m.nodeCount(), 13);
     EXPECT_EQ(m.nodes[1].prim.pType, 2 + 0 + 12);
     EXPECT_FALSE(m.changed);
-    EXPECT_EQ(m.externalPath, out.string());
+    EXPECT_EQ(f.db.ws.doc.source.externalPath, out.string());
     EXPECT_TRUE(std::filesystem::exists(out));
     EXPECT_EQ(f.view(), ViewLodData);
     auto dialogs = f.ui.ofKind(UiCall::Kind::ChooseFile);
@@ -126,7 +126,7 @@ TEST(ImportMenu, AbortKeepsTheViewAndNoModel) {
     f.ui.file(in.string());
     f.answerDialog = [](QDialog& d) { return Clicks{3, false, false, "Abort"}(d); };
     f.window->command(cmd::Import3ds);
-    EXPECT_TRUE(f.db.ws.model.empty());
+    EXPECT_TRUE(f.db.ws.doc.model.empty());
     EXPECT_TRUE(f.ui.messages().empty());
     EXPECT_EQ(f.view(), viewBefore);
     EXPECT_EQ(f.ui.ofKind(UiCall::Kind::ChooseFile).size(), 1u);
@@ -135,13 +135,13 @@ TEST(ImportMenu, AbortKeepsTheViewAndNoModel) {
 TEST(ImportMenu, AChangedModelIsAskedAboutFirst) {
     EditorFixture f;
     f.window->start(f.header());
-    f.db.ws.model = newLodModel({{1, 2, 3}});
-    f.db.ws.model.changed = true;
+    f.db.ws.doc.model = newLodModel({{1, 2, 3}});
+    f.db.ws.doc.model.changed = true;
     f.ui.answer(Answer::Cancel); // the save prompt
     f.window->command(cmd::Import3ds);
     EXPECT_TRUE(f.ui.ofKind(UiCall::Kind::ChooseFile).empty());
-    EXPECT_EQ(f.db.ws.model.nodeCount(), 1);
-    EXPECT_TRUE(f.db.ws.model.changed);
+    EXPECT_EQ(f.db.ws.doc.model.nodeCount(), 1);
+    EXPECT_TRUE(f.db.ws.doc.model.changed);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
 
-#include "shell/Workspace.h"
+#include "session/Workspace.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

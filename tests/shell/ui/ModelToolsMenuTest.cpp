@@ -1,7 +1,7 @@
 #include "EditorFixture.h"
 
 #include "lodediting/ui/VerifyModelDlg.h"
-#include "shell/Workspace.h"
+#include "session/Workspace.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -16,7 +16,7 @@ TEST(ModelToolsMenu, CalculateModelNormalsAsksTheToolsQuestionThenRuns) {
     f.window->start(f.header());
     f.ui.lodNumbers.push_back(1);
     f.window->command(cmd::SelectModel);
-    ASSERT_FALSE(f.db.ws.model.empty());
+    ASSERT_FALSE(f.db.ws.doc.model.empty());
     const std::size_t shown = f.ui.messages().size();
     f.ui.answer(Answer::No);
     f.window->command(cmd::CalculateNormals);
@@ -36,7 +36,7 @@ TEST(ModelToolsMenu, VerifyModelRunsTheDialogOnTheLoadedModel) {
     f.window->start(f.header());
     f.ui.lodNumbers.push_back(1);
     f.window->command(cmd::SelectModel);
-    ASSERT_FALSE(f.db.ws.model.empty());
+    ASSERT_FALSE(f.db.ws.doc.model.empty());
     bool ran = false;
     f.answerDialog = [&](QDialog& d) {
         auto* verify = dynamic_cast<VerifyModelDlg*>(&d);
@@ -53,7 +53,7 @@ TEST(ModelToolsMenu, VerifyModelRunsTheDialogOnTheLoadedModel) {
     f.window->command(cmd::VerifyModel);
     ASSERT_TRUE(ran);
     EXPECT_TRUE(std::filesystem::exists(verifyReportPath(f.db.ws.settings.startFolder)));
-    EXPECT_TRUE(f.db.ws.model.nodes[0].vectors.empty());
-    EXPECT_TRUE(f.db.ws.model.changed);
+    EXPECT_TRUE(f.db.ws.doc.model.nodes[0].vectors.empty());
+    EXPECT_TRUE(f.db.ws.doc.model.changed);
     EXPECT_EQ(f.ui.lastMessage().text, "6 vectors and 3 normals have been removed.");
 }

@@ -2,7 +2,7 @@
 // its screenshot into the build folder.
 #include "EditorFixture.h"
 
-#include "shell/Workspace.h"
+#include "session/Workspace.h"
 #include "shell/ui/DBUUtilityDlg.h"
 #include "shell/ui/HelpTestSetup.h"
 #include "shell/ui/ParentDlg.h"
@@ -76,7 +76,7 @@ TEST(ParentDialogs, ParentViewShowsUpdatesAndOpensItsLods) {
 
     view.openButton(0)->click();
     EXPECT_EQ(f.view(), ViewLodData);
-    EXPECT_EQ(f.db.ws.model.currentLod, 2);
+    EXPECT_EQ(f.db.ws.doc.source.currentLod, 2);
 
     // A slot naming a parent outside the header is refused, and the view is not shown.
     const int before = f.view();
@@ -128,7 +128,7 @@ TEST(ParentDialogs, SetupWizardEnablesItsSteps) {
     w.button("Append/Select LoRez LOD(s)...")->click();
     EXPECT_EQ(w.shown("Append/Select LoRez LOD(s)...")->text(), "(2) 2");
     EXPECT_EQ(f.db.ws.hdr.parentData[4].lods[0].distance, 8000.0f);
-    EXPECT_EQ(f.window->state().currentParent, 4);
+    EXPECT_EQ(f.window->state().browserParent, 4);
     saveShot(w, "nodesmith-setup-wizard.png");
     w.button("Update Parent Record...")->click();
     EXPECT_EQ(w.shown("Update Parent Record...")->text(), "Updated");

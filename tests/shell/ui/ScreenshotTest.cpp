@@ -1,7 +1,7 @@
 #include "EditorFixture.h"
 
+#include "session/Workspace.h"
 #include "shell/SampleDatabase.h"
-#include "shell/Workspace.h"
 
 #include <QHeaderView>
 #include <QMenu>

@@ -1,8 +1,8 @@
 #include "EditorFixture.h"
 
 #include "platform/Transaction.h"
+#include "session/Workspace.h"
 #include "shell/SampleDatabase.h"
-#include "shell/Workspace.h"
 
 #include <QMenuBar>
 #include <QToolButton>
@@ -169,7 +169,7 @@ TEST(Startup, OpenObjectHeaderSwitchesToAnotherDatabase) {
     f.window->command(cmd::OpenObjectHeader);
     EXPECT_EQ(f.ui.lastMessage().title, "Error");
     EXPECT_EQ(f.db.ws.hdr.lodCount, 5u);
-    EXPECT_EQ(f.db.ws.model.currentLod, 2);
+    EXPECT_EQ(f.db.ws.doc.source.currentLod, 2);
     EXPECT_EQ(f.view(), ViewLodData);
 
     f.ui.file(other.hdrFile().string());
@@ -177,7 +177,7 @@ TEST(Startup, OpenObjectHeaderSwitchesToAnotherDatabase) {
     EXPECT_EQ(f.db.ws.settings.objectsFolder, withTrailingSeparator(other.objects.string()));
     EXPECT_EQ(f.db.ws.hdr.lodCount, 2u);
     EXPECT_EQ(f.db.ws.classes.count(), 2);
-    EXPECT_TRUE(f.db.ws.model.empty()); // LOD 2 belonged to the other database
+    EXPECT_TRUE(f.db.ws.doc.model.empty()); // LOD 2 belonged to the other database
     EXPECT_EQ(f.view(), ViewParentSelection);
     EXPECT_EQ(f.window->lodDataView(), nullptr);
     EXPECT_EQ(f.browser().rows().size(), 2u);

@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
 
-#include "shell/Workspace.h"
+#include "session/Workspace.h"
 #include "shell/ui/GoToDialogBox.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +84,7 @@ TEST(LodDataView, AFailedLoadKeepsTheModelItReplacedOrTheBrowser) {
     // With no model yet the browser stays.
     f.ui.file(file.string());
     f.browser().button(fe::OpenLod)->click();
-    EXPECT_TRUE(f.db.ws.model.empty());
+    EXPECT_TRUE(f.db.ws.doc.model.empty());
     EXPECT_EQ(f.view(), ViewParentSelection);
     EXPECT_EQ(f.title(), "LOD Parent Selection");
     EXPECT_FALSE(std::filesystem::exists(f.db.ws.settings.tempLodPath));
@@ -96,8 +96,8 @@ TEST(LodDataView, AFailedLoadKeepsTheModelItReplacedOrTheBrowser) {
     auto temp = readBytes(f.db.ws.settings.tempLodPath);
     f.ui.file(file.string());
     f.window->command(cmd::OpenModelFile);
-    EXPECT_FALSE(f.db.ws.model.empty());
-    EXPECT_EQ(f.db.ws.model.currentLod, 1);
+    EXPECT_FALSE(f.db.ws.doc.model.empty());
+    EXPECT_EQ(f.db.ws.doc.source.currentLod, 1);
     EXPECT_EQ(f.view(), ViewLodData);
     EXPECT_EQ(f.title(), "LOD Data");
     EXPECT_EQ(field(f, "LOD #:"), "1");
@@ -168,7 +168,7 @@ TEST(Exit, AsksToSaveAChangedModelAndRemovesTheWorkingFile) {
     f.window->command(cmd::SelectModel);
     std::filesystem::path temp = f.db.ws.settings.tempLodPath;
     ASSERT_TRUE(std::filesystem::exists(temp));
-    f.db.ws.model.changed = true;
+    f.db.ws.doc.model.changed = true;
 
     f.ui.answer(Answer::Cancel);
     f.window->command(cmd::Exit);
@@ -181,7 +181,7 @@ TEST(Exit, AsksToSaveAChangedModelAndRemovesTheWorkingFile) {
     EXPECT_TRUE(f.window->exited());
     EXPECT_FALSE(f.window->isVisible());
     EXPECT_FALSE(std::filesystem::exists(temp));
-    EXPECT_TRUE(f.db.ws.model.empty());
+    EXPECT_TRUE(f.db.ws.doc.model.empty());
     f.ui.expectAllUsed();
 }
 
@@ -190,7 +190,7 @@ TEST(Exit, CloseBoxAsksNothingAndLeavesTheWorkingFile) {
     f.window->start(f.header());
     f.ui.lodNumbers.push_back(1);
     f.window->command(cmd::SelectModel);
-    f.db.ws.model.changed = true;
+    f.db.ws.doc.model.changed = true;
     f.window->close();
     EXPECT_FALSE(f.window->isVisible());
     EXPECT_TRUE(f.ui.ofKind(UiCall::Kind::Ask).empty());

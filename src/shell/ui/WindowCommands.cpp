@@ -1,0 +1,81 @@
+#include "shell/ui/MainWindow.h"
+
+#include "session/Workspace.h"
+#include "shell/Commands.h"
+#include "shell/ui/HelpDialogs.h"
+
+namespace ns {
+
+// The commands of the window itself: views, menu groups, exit, the viewer, preferences and help.
+void MainWindow::registerWindowCommands() {
+    CommandTable& table = commands_;
+    table.add(cmd::SwitchViews, [this] {
+        switchViews();
+        return true;
+    });
+    table.add(cmd::GoTo, [this] {
+        goTo();
+        return true;
+    });
+    table.add(cmd::ShowLodData, [this] {
+        showLodData();
+        return true;
+    });
+    table.add(cmd::LocateHeader, [this] { return locateObjectDatabase(ws_.settings, ws_.store, ui_); });
+    table.add(cmd::ModelFileGroup, [this](int param) {
+        setGroup(MenuGroup::ModelFile, param == 0);
+        return true;
+    });
+    for (int id : {cmd::EditingGroup, cmd::EditingGroupToo})
+        table.add(id, [this](int param) {
+            setGroup(MenuGroup::Editing, param == 0);
+            return true;
+        });
+
+    table.add(cmd::NewModel, [this] {
+        newModelCommand();
+        return true;
+    });
+    table.add(cmd::Exit, [this] {
+        exitEditor();
+        return true;
+    });
+    table.add(cmd::OpenObjectHeader, [this] {
+        openObjectHeader();
+        return true;
+    });
+
+    table.add(cmd::ViewerByLod, [this] {
+        ViewerLauncher launcher = viewerLauncher();
+        return viewerByLodNumber(launcher, ws_.doc.source.currentLod, static_cast<int>(ws_.hdr.lodCount));
+    });
+    table.add(cmd::ViewerByFile, [this] {
+        ViewerLauncher launcher = viewerLauncher();
+        return viewerByFile(launcher);
+    });
+
+    table.add(cmd::HiResDisplay, [this] {
+        toggleHiRes(ws_.settings, ws_.store);
+        updateActions();
+        return true;
+    });
+    table.add(cmd::MinSearchArea, [this] { return changeMinSearchArea(ws_.settings, ws_.store, ui_); });
+    table.add(cmd::UseTreeFiles, [this] {
+        toggleUseTreeFiles(ws_.settings);
+        updateActions();
+        return true;
+    });
+    table.add(cmd::ViewerCommands, [this] {
+        if (viewerHelp_) viewerHelp_->close();
+        viewerHelp_ = new ViewerHelpDlg(this);
+        viewerHelp_->show();
+        return true;
+    });
+    table.add(cmd::About, [this] {
+        AboutBoxDlg about(this);
+        runDialog_(about);
+        return true;
+    });
+}
+
+} // namespace ns
