@@ -1,6 +1,7 @@
 #pragma once
 // What the application holds for its whole run: the open object database, the one LOD document and the
 // editing state. One object, passed explicitly; an operation takes the narrowest part it needs.
+#include "database/DatabaseUtilities.h"
 #include "database/ObjectDatabase.h"
 #include "lodmodel/NodeClipboard.h"
 #include "lodmodel/Normals.h"
@@ -22,6 +23,7 @@ struct Workspace : ObjectDatabase {
     double filterAngle = kDefaultFilterAngle;   // the auto-shader's filter angle
     RenumberList renumberList;                  // vector number pairs for "Process List"
     int changeColorFrom = 0, changeColorTo = 0; // "Change this Color", "To this Color"
+    DbuRanges dbuRanges;                        // the database utility's ranges
 };
 
 } // namespace ns

@@ -133,6 +133,40 @@ LodModel buildSampleLod(int n) {
     return m;
 }
 
+// Parents for the parent editor and the database checks: one with all ten LODs, dynamics and slots, one
+// without LODs, and one whose LOD1 is LOD 0.
+static void addCheckParents(HdrFile& hdr) {
+    // full, then the parent without LODs (left empty), then the one whose LOD1 is LOD 0.
+    const int full = kSampleParentCount, lodZero = full + 2;
+    hdr.parentCount = uint32_t(lodZero + 1);
+    for (int p = full; p <= lodZero; ++p) {
+        hdr.parents[std::size_t(p)] = ParentRecord{};
+        hdr.parentData[std::size_t(p)] = ParentData{};
+        hdr.parents[std::size_t(p)].textureSets = 1;
+    }
+    ParentRecord& rec = hdr.parents[std::size_t(full)];
+    ParentData& data = hdr.parentData[std::size_t(full)];
+    rec.radius = 4.6f;
+    rec.minX = rec.minY = -2.76f;
+    rec.maxX = rec.maxY = 2.76f;
+    rec.minZ = -4.6f;
+    rec.maxZ = 4.6f;
+    rec.nLOD = uint8_t(kMaxLodRefs);
+    for (int i = 0; i < int(kMaxLodRefs); ++i)
+        data.lods[std::size_t(i)] =
+            LodRef{LodRef::fromLodNumber((3 + i) % kSampleLodCount), 1500.0f * float(i + 1)};
+    rec.nSwitch = 1;
+    rec.nSlot = 3;
+    data.slots[0] = Position{0, 1.2f, 2.5f};
+    data.slots[1] = Position{1.0f, 0.5f, -1.0f};
+    data.slots[2] = Position{-1.0f, 0.5f, -1.0f};
+    rec.dynamicCount = 2;
+    data.dynamics[0] = Position{0, 1.0f, -3.0f};
+    data.dynamics[1] = Position{0.5f, 1.5f, 0};
+    hdr.parents[std::size_t(lodZero)].nLOD = 1;
+    hdr.parentData[std::size_t(lodZero)].lods[0] = LodRef{LodRef::fromLodNumber(0), 15000.0f};
+}
+
 bool addSampleLods(ObjectDatabase& db, Ui& ui) {
     HdrFile& hdr = db.hdr;
     std::vector<uint8_t> file;
@@ -179,6 +213,7 @@ bool addSampleLods(ObjectDatabase& db, Ui& ui) {
     // The box keeps a second, farther LOD: the box again.
     hdr.parents[1].nLOD = 2;
     hdr.parentData[1].lods[1] = LodRef{LodRef::fromLodNumber(0), 40000.0f};
+    addCheckParents(hdr);
     return true;
 }
 

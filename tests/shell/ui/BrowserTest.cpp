@@ -182,11 +182,12 @@ TEST(Browser, ViewerButtonTooltipShowsTheParentsThumbnail) {
 
 TEST(Browser, ButtonsOfViewsNotBuiltAreGrey) {
     OpenBrowser f;
+    // The slot buttons open the parent view and the wizard is built.
     for (int s = 0; s < 7; ++s)
-        EXPECT_FALSE(f.browser().button(fe::FirstSlotButton + s)->isEnabled());
+        EXPECT_TRUE(f.browser().button(fe::FirstSlotButton + s)->isEnabled());
     EXPECT_FALSE(f.browser().button(fe::ViewLodTex)->isEnabled());
     EXPECT_FALSE(f.browser().button(fe::LoadExport)->isEnabled());
-    EXPECT_FALSE(f.browser().button(fe::SetupWizard)->isEnabled());
+    EXPECT_TRUE(f.browser().button(fe::SetupWizard)->isEnabled());
     for (int id : {fe::OpenLod, fe::SelectLod, fe::GoTo, fe::AppendTex, fe::Viewer, fe::ExitNs})
         EXPECT_TRUE(f.browser().button(id)->isEnabled()) << id;
     EXPECT_EQ(f.browser().button(fe::FirstSlotButton + 5)->text(), "Right Destoyed");
