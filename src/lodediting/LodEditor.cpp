@@ -1,6 +1,7 @@
 #include "lodediting/LodEditor.h"
 
 #include "database/DialogTexts.h"
+#include "lodmodel/BlockFile.h"
 #include "lodmodel/LodBuilder.h"
 #include "lodmodel/Normals.h"
 #include "platform/NumberText.h"
@@ -82,10 +83,7 @@ std::vector<ToolEntry> toolEntries(bool hasParent) {
 
 bool toolBuilt(int number) {
     switch (number) {
-    case tool::BlockExport:
-    case tool::BlockImport:
     case tool::TextureMapping:
-    case tool::PartsFactory:
     case tool::MoveModel:
         return false;
     default:
@@ -478,6 +476,24 @@ ToolResult LodEditor::runTool(int number) {
         blockSelectCopy(e, sel_.current);
         afterEdit();
         return ToolResult::Done;
+    case tool::BlockExport:
+        // The clipboard holds what the selection copied; with nothing selected there is nothing to export.
+        if (sel_.selection.empty() || !c_.store) {
+            c_.ui.beep(Beep::Warning);
+            return ToolResult::Refused;
+        }
+        return blockExportCommand(c_.clipboard, *c_.store, c_.startFolder, c_.ui) ? ToolResult::Done
+                                                                                  : ToolResult::Refused;
+    case tool::BlockImport: {
+        if (!c_.store) return ToolResult::Refused;
+        const int colorCount = int(std::min<std::size_t>(c_.hdr.colorCount, c_.hdr.colors.size()));
+        if (!blockImportCommand(c_.clipboard, *c_.store, c_.startFolder, colorCount, c_.ui))
+            return ToolResult::Refused;
+        requestRedraw();
+        return ToolResult::Done;
+    }
+    case tool::PartsFactory:
+        return ToolResult::OpenPartsFactory;
     case tool::BlockDelete:
         afterEdit(blockDeleteCommand(e));
         return ToolResult::Done;

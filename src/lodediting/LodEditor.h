@@ -38,6 +38,8 @@ struct EditorContext {
     std::string startFolder; // where "VerifyLOD.txt" is written
     // The main window's "Save" of the LOD; true when it was saved.
     std::function<bool()> saveLod;
+    // Where the block file dialogs keep their folder; without it the block tools are refused.
+    SettingsStore* store = nullptr;
 };
 
 constexpr int kNoRangeEnd = 9999; // "End" off: no upper limit, shown as 9999
@@ -66,7 +68,7 @@ bool toolBuilt(int number);
 std::string notAvailableText(const std::string& what);
 
 // What the window must do after a tool ran in the core.
-enum class ToolResult { Done, Refused, OpenVerify, OpenNodeChanger };
+enum class ToolResult { Done, Refused, OpenVerify, OpenNodeChanger, OpenPartsFactory };
 
 // The node dialogs by kind, and what the window does with a dialog's result.
 const char* nodeDialogName(NodeKind kind);

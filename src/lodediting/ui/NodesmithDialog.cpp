@@ -653,6 +653,10 @@ void NodesmithDialog::runTool(int number) {
     case ToolResult::OpenNodeChanger:
         openNodeChanger();
         break;
+    case ToolResult::OpenPartsFactory:
+        host_.partsFactory(editor_.area().view, editor_.area().background);
+        redraw();
+        break;
     default:
         break;
     }
