@@ -86,7 +86,6 @@ bool toolBuilt(int number) {
     case tool::BlockImport:
     case tool::TextureMapping:
     case tool::PartsFactory:
-    case tool::MoveModel:
         return false;
     default:
         return number >= 0 && number <= tool::MoveModel;
@@ -459,9 +458,13 @@ ToolResult LodEditor::runTool(int number) {
     }
     TreeEdit e = edit();
     switch (number) {
-    case tool::SelToDof:
-        afterEdit(wrapSelection(e, NodeKind::DOF));
-        return ToolResult::Done;
+    case tool::SelToDof: {
+        const bool editMatrix = wrapCommand(e, NodeKind::DOF);
+        afterEdit(kEditDone);
+        return editMatrix ? ToolResult::OpenNewDof : ToolResult::Done;
+    }
+    case tool::MoveModel:
+        return ToolResult::OpenMoveModel;
     case tool::SelToSubtree:
         afterEdit(wrapSelection(e, NodeKind::SubTree));
         return ToolResult::Done;
@@ -523,6 +526,18 @@ void LodEditor::afterBatchChange() {
 
 bool LodEditor::updateParent(ParentUpdate what) {
     return updateParentCommand(c_.model, c_.hdr, c_.parentRecord, what, c_.ui);
+}
+
+void LodEditor::setRotationAngles(Vec3 angles) {
+    rotation_ = angles;
+    readouts_.x = formatText("%5.2f", double(rotation_.x));
+    readouts_.y = formatText("%5.2f", double(rotation_.y));
+    readouts_.z = formatText("%5.2f", double(rotation_.z));
+}
+
+void LodEditor::setDofMode(bool on) {
+    options_.dofMode = on;
+    requestRedraw();
 }
 
 // ---- Node dialogs ----

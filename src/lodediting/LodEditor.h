@@ -66,7 +66,7 @@ bool toolBuilt(int number);
 std::string notAvailableText(const std::string& what);
 
 // What the window must do after a tool ran in the core.
-enum class ToolResult { Done, Refused, OpenVerify, OpenNodeChanger };
+enum class ToolResult { Done, Refused, OpenVerify, OpenNodeChanger, OpenMoveModel, OpenNewDof };
 
 // The node dialogs by kind, and what the window does with a dialog's result.
 const char* nodeDialogName(NodeKind kind);
@@ -189,6 +189,10 @@ class LodEditor : private TreeObserver {
     const Readouts& readouts() const { return readouts_; }
     Vec3 measured() const { return measured_; }
     Vec3 rotationAngles() const { return rotation_; }
+    // The vector table dialog's "Apply Rotation" stores its angles back into the read-outs.
+    void setRotationAngles(Vec3 angles);
+    // "DOF Mode", switched on by the DOF editor's pivot pick.
+    void setDofMode(bool on);
 
     // ---- Edit modes ----
     int editMode() const { return options_.editMode; }

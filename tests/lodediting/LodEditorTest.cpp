@@ -249,8 +249,7 @@ TEST(LodEditorTools, ParentEntriesOnlyWithAParent) {
 
 TEST(LodEditorTools, UnbuiltEntriesSaySoAndChangeNothing) {
     Rig r(chainModel(3));
-    for (int n :
-         {tool::BlockExport, tool::BlockImport, tool::TextureMapping, tool::PartsFactory, tool::MoveModel}) {
+    for (int n : {tool::BlockExport, tool::BlockImport, tool::TextureMapping, tool::PartsFactory}) {
         SCOPED_TRACE(n);
         r.ui.calls.clear();
         EXPECT_EQ(r.editor.runTool(n), ToolResult::Refused);
@@ -265,6 +264,7 @@ TEST(LodEditorTools, BuiltEntriesRun) {
     r.editor.treeSelect(2);
     EXPECT_EQ(r.editor.runTool(tool::Verify), ToolResult::OpenVerify);
     EXPECT_EQ(r.editor.runTool(tool::BatchNodes), ToolResult::OpenNodeChanger);
+    EXPECT_EQ(r.editor.runTool(tool::MoveModel), ToolResult::OpenMoveModel);
     r.editor.setSelectionMode(SelectionMode::Single, true); // empties the selection
     r.ui.calls.clear();
     EXPECT_EQ(r.editor.runTool(tool::BatchNodes), ToolResult::Refused);
