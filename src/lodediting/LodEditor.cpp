@@ -599,6 +599,7 @@ IntRect LodEditor::searchRect(Point a, Point b) const {
 }
 
 std::vector<int> LodEditor::areaSearch(IntRect rect) {
+    lastSearch_ = rect;
     options_.pickRect = rect;
     options_.pickActive = true;
     options_.pickVertices = false;
@@ -917,6 +918,18 @@ void LodEditor::addPoint(int x, int y) {
     options_.polygonVertices.push_back({options_.currentPolygon, int(options_.newVectors.size()) - 1});
     options_.currentPair = int(options_.polygonVertices.size()) - 1;
     requestRedraw();
+}
+
+std::optional<int> LodEditor::pickTableVertex(int owner) {
+    // The vertex pick of the edit modes, without disturbing the vertex they have marked.
+    const int node = options_.markNode, vertex = options_.markVertex;
+    const Vec3 point = options_.markPoint;
+    options_.markNode = options_.markVertex = -1;
+    pickVertex(lastSearch_);
+    std::optional<int> hit;
+    if (options_.markVertex >= 0 && markedOwner() == owner) hit = options_.markVertex;
+    options_.markNode = node, options_.markVertex = vertex, options_.markPoint = point;
+    return hit;
 }
 
 int LodEditor::markedOwner() const {

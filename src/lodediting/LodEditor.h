@@ -11,6 +11,7 @@
 #include "lodmodel/PolygonConvert.h"
 #include "lodmodel/TreeEdit.h"
 #include "session/LodDocument.h"
+#include "session/Workspace.h"
 
 #include <array>
 #include <functional>
@@ -38,6 +39,10 @@ struct EditorContext {
     std::string startFolder; // where "VerifyLOD.txt" is written
     // The main window's "Save" of the LOD; true when it was saved.
     std::function<bool()> saveLod;
+    // What the node dialogs remember for the program run, and the texture store; the window keeps
+    // its own memories without them.
+    NodeDialogMemory* dialogMemory = nullptr;
+    ObjectDatabase* db = nullptr;
 };
 
 constexpr int kNoRangeEnd = 9999; // "End" off: no upper limit, shown as 9999
@@ -184,6 +189,9 @@ class LodEditor : private TreeObserver {
     // Runs an area search over rect; the hits stay for the list.
     std::vector<int> areaSearch(IntRect rect);
     const std::vector<int>& areaHits() const { return areaHits_; }
+    // The DOF editor's pivot pick: the vertex the last area search's rectangle hit, as a number of the
+    // owner's vector table; nothing when it hit none of that table.
+    std::optional<int> pickTableVertex(int owner);
     // A line of the area search list: current and only selected node.
     void chooseHit(int node);
     const Readouts& readouts() const { return readouts_; }
@@ -291,6 +299,7 @@ class LodEditor : private TreeObserver {
     Point press_, drag_, firstDrag_;
     bool dragged_ = false;
     std::vector<int> areaHits_;
+    IntRect lastSearch_;
     Readouts readouts_;
     Vec3 measured_, rotation_;
 
