@@ -45,6 +45,10 @@ void BM_RenumberAfterVectorDeletion(benchmark::State& state) {
             a = start;
             b = start;
         });
+        // The timed runs reset both models before each side; the comparison runs both once more.
+        a = start, b = start;
+        onePass();
+        stepwise();
         bool same = a.nodeCount() == b.nodeCount();
         for (int i = 1; same && i < a.nodeCount(); ++i)
             same = a.nodes[std::size_t(i)].prim.vertices == b.nodes[std::size_t(i)].prim.vertices &&
