@@ -84,7 +84,6 @@ std::vector<ToolEntry> toolEntries(bool hasParent) {
 bool toolBuilt(int number) {
     switch (number) {
     case tool::TextureMapping:
-    case tool::MoveModel:
         return false;
     default:
         return number >= 0 && number <= tool::MoveModel;
@@ -457,9 +456,13 @@ ToolResult LodEditor::runTool(int number) {
     }
     TreeEdit e = edit();
     switch (number) {
-    case tool::SelToDof:
-        afterEdit(wrapSelection(e, NodeKind::DOF));
-        return ToolResult::Done;
+    case tool::SelToDof: {
+        const bool editMatrix = wrapCommand(e, NodeKind::DOF);
+        afterEdit(kEditDone);
+        return editMatrix ? ToolResult::OpenNewDof : ToolResult::Done;
+    }
+    case tool::MoveModel:
+        return ToolResult::OpenMoveModel;
     case tool::SelToSubtree:
         afterEdit(wrapSelection(e, NodeKind::SubTree));
         return ToolResult::Done;
@@ -541,6 +544,18 @@ bool LodEditor::updateParent(ParentUpdate what) {
     return updateParentCommand(c_.model, c_.hdr, c_.parentRecord, what, c_.ui);
 }
 
+void LodEditor::setRotationAngles(Vec3 angles) {
+    rotation_ = angles;
+    readouts_.x = formatText("%5.2f", double(rotation_.x));
+    readouts_.y = formatText("%5.2f", double(rotation_.y));
+    readouts_.z = formatText("%5.2f", double(rotation_.z));
+}
+
+void LodEditor::setDofMode(bool on) {
+    options_.dofMode = on;
+    requestRedraw();
+}
+
 // ---- Node dialogs ----
 
 DialogFollowUp LodEditor::dialogResult(int result, NodeKind dialogKind) {
@@ -600,6 +615,7 @@ IntRect LodEditor::searchRect(Point a, Point b) const {
 }
 
 std::vector<int> LodEditor::areaSearch(IntRect rect) {
+    lastSearch_ = rect;
     options_.pickRect = rect;
     options_.pickActive = true;
     options_.pickVertices = false;
@@ -918,6 +934,18 @@ void LodEditor::addPoint(int x, int y) {
     options_.polygonVertices.push_back({options_.currentPolygon, int(options_.newVectors.size()) - 1});
     options_.currentPair = int(options_.polygonVertices.size()) - 1;
     requestRedraw();
+}
+
+std::optional<int> LodEditor::pickTableVertex(int owner) {
+    // The vertex pick of the edit modes, without disturbing the vertex they have marked.
+    const int node = options_.markNode, vertex = options_.markVertex;
+    const Vec3 point = options_.markPoint;
+    options_.markNode = options_.markVertex = -1;
+    pickVertex(lastSearch_);
+    std::optional<int> hit;
+    if (options_.markVertex >= 0 && markedOwner() == owner) hit = options_.markVertex;
+    options_.markNode = node, options_.markVertex = vertex, options_.markPoint = point;
+    return hit;
 }
 
 int LodEditor::markedOwner() const {

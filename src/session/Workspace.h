@@ -8,7 +8,20 @@
 #include "lodmodel/PolygonConvert.h"
 #include "session/LodDocument.h"
 
+#include <array>
+#include <vector>
+
 namespace ns {
+
+// What the node dialogs and their editors remember for the program run.
+struct NodeDialogMemory {
+    std::array<float, 4> plane{}; // the plane clipboard: nx, ny, nz, location
+    TexCoord uv;                  // the texture-coordinate clipboard
+    bool uvHeld = false;
+    Vec3 lastOffsets;                         // the offsets last applied in a vector table dialog
+    std::vector<Vec3> vectorClip, normalClip; // the vector clipboard with the normals of the same numbers
+    Vec3 rotationCentre;                      // the shared rotation centre (the pivot)
+};
 
 struct Workspace : ObjectDatabase {
     explicit Workspace(SettingsStore& store) : ObjectDatabase(store) {}
@@ -24,6 +37,7 @@ struct Workspace : ObjectDatabase {
     RenumberList renumberList;                  // vector number pairs for "Process List"
     int changeColorFrom = 0, changeColorTo = 0; // "Change this Color", "To this Color"
     DbuRanges dbuRanges;                        // the database utility's ranges
+    NodeDialogMemory dialogMemory;
 };
 
 } // namespace ns

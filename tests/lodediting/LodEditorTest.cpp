@@ -253,7 +253,7 @@ TEST(LodEditorTools, ParentEntriesOnlyWithAParent) {
 
 TEST(LodEditorTools, UnbuiltEntriesSaySoAndChangeNothing) {
     Rig r(chainModel(3));
-    for (int n : {tool::TextureMapping, tool::MoveModel}) {
+    for (int n : {tool::TextureMapping}) {
         SCOPED_TRACE(n);
         r.ui.calls.clear();
         EXPECT_EQ(r.editor.runTool(n), ToolResult::Refused);
@@ -312,6 +312,7 @@ TEST(LodEditorTools, BuiltEntriesRun) {
     r.editor.treeSelect(2);
     EXPECT_EQ(r.editor.runTool(tool::Verify), ToolResult::OpenVerify);
     EXPECT_EQ(r.editor.runTool(tool::BatchNodes), ToolResult::OpenNodeChanger);
+    EXPECT_EQ(r.editor.runTool(tool::MoveModel), ToolResult::OpenMoveModel);
     r.editor.setSelectionMode(SelectionMode::Single, true); // empties the selection
     r.ui.calls.clear();
     EXPECT_EQ(r.editor.runTool(tool::BatchNodes), ToolResult::Refused);

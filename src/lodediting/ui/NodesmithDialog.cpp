@@ -1,12 +1,12 @@
 #include "lodediting/ui/NodesmithDialog.h"
 
+#include "lodediting/ui/AddNodeDlg.h"
 #include "lodediting/ui/AreaSearchDlg.h"
 #include "lodediting/ui/ChangeColorDlg.h"
 #include "lodediting/ui/DOFnSwitchesDlg.h"
 #include "lodediting/ui/FindItemDlg.h"
 #include "lodediting/ui/LodDrawingArea.h"
 #include "lodediting/ui/NodeChangerDlg.h"
-#include "lodediting/ui/NodePropertyView.h"
 #include "lodediting/ui/NodeTreeView.h"
 #include "lodediting/ui/VerifyModelDlg.h"
 #include "lodmodel/Verify.h"
@@ -567,15 +567,72 @@ void NodesmithDialog::treeActivated(int node) {
 void NodesmithDialog::openNodeDialog(int node) {
     if (node < 0 || node >= context_.model.nodeCount()) return;
     const NodeKind kind = context_.model.nodes[std::size_t(node)].kind();
-    // The property dialogs are not part of this build: the node's fields, read only.
-    NodePropertyView view(context_.model, node, this);
-    view.setWindowTitle(QString::fromStdString(std::string(nodeDialogName(kind))) +
-                        QString::asprintf(" - Node %d (read only)", node));
-    int result = host_.execDialog(view);
-    DialogFollowUp next = editor_.dialogResult(result == QDialog::Accepted ? 0 : result, kind);
+    if (!context_.workingCopy.held() || context_.workingCopy.node != node)
+        makeWorkingCopy(context_.model, node, context_.workingCopy);
+    NodePropertyDlg dialog(dialogHost(), this);
+    const int result = host_.execDialog(dialog);
+    if (result == 0) context_.workingCopy.clear();
+    DialogFollowUp next = editor_.dialogResult(result, kind);
+    if (result == 10) editor_.commit();
     if (next == DialogFollowUp::RegeneratePending || next == DialogFollowUp::OpenOtherDialog)
         regenerateTimer_->start();
     afterModelChange();
+}
+
+NodeDialogHost& NodesmithDialog::dialogHost() {
+    if (!dialogHost_) {
+        NodeDialogMemory& memory = context_.dialogMemory ? *context_.dialogMemory : ownMemory_;
+        dialogHost_.reset(new NodeDialogHost(context_.model, context_.workingCopy, memory, context_.hdr,
+                                             context_.numbering, context_.renumberList, context_.ui,
+                                             context_.db));
+        dialogHost_->exec = [this](QDialog& d) { return host_.execDialog(d); };
+        dialogHost_->plus = [this](NodeLink link) {
+            TreeEdit e = editor_.edit();
+            if (plusPastesBlock(e)) return pasteBlockAtLink(e, link);
+            // The node's working copy is written back by the add; the dialog closes with 10.
+            AddNodeDlg add(e, link, this);
+            return host_.execDialog(add);
+        };
+        dialogHost_->rotation = [this] { return editor_.rotationAngles(); };
+        dialogHost_->setRotation = [this](Vec3 a) {
+            editor_.setRotationAngles(a);
+            sync();
+        };
+        dialogHost_->editDof = [this](int dof) { openDofEditor(dof, false); };
+        dialogHost_->redraw = [this] { afterModelChange(); };
+    }
+    return *dialogHost_;
+}
+
+DOFEditDlg* NodesmithDialog::dofEditor() const {
+    return dofEditor_;
+}
+
+void NodesmithDialog::openDofEditor(int dof, bool newDofMode) {
+    if (dofEditor_) dofEditor_->close(), delete dofEditor_;
+    auto* dlg = new DOFEditDlg(dialogHost(), dof, newDofMode, this);
+    if (!dlg->opened()) {
+        delete dlg;
+        return;
+    }
+    dlg->setWindowFlag(Qt::Window);
+    dlg->setModal(false);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dlg, &DOFEditDlg::changed, this, [this] {
+        editor_.commit();
+        afterModelChange();
+    });
+    connect(dlg, &DOFEditDlg::dofModeWanted, this, [this] {
+        editor_.setDofMode(true);
+        sync();
+    });
+    dofEditor_ = dlg;
+    dlg->show();
+}
+
+void NodesmithDialog::openMoveModel() {
+    MoveModelDlg dlg(context_.model, editor_.measured(), this);
+    if (host_.execDialog(dlg) == kDialogAccepted) editor_.commit();
 }
 
 void NodesmithDialog::afterModelChange() {
@@ -657,6 +714,16 @@ void NodesmithDialog::runTool(int number) {
         host_.partsFactory(editor_.area().view, editor_.area().background);
         redraw();
         break;
+    case ToolResult::OpenMoveModel:
+        openMoveModel();
+        break;
+    case ToolResult::OpenNewDof: {
+        const int dof = editor_.current();
+        if (dof >= 0 && dof < context_.model.nodeCount() &&
+            context_.model.nodes[std::size_t(dof)].kind() == NodeKind::DOF)
+            openDofEditor(dof, true);
+        break;
+    }
     default:
         break;
     }
@@ -738,7 +805,12 @@ void NodesmithDialog::openFinder() {
 void NodesmithDialog::afterGesture(bool released, bool areaSearch) {
     if (released) {
         repeatTimer_->stop();
-        if (areaSearch) showAreaSearch();
+        // With the DOF editor moving vectors, an area search picks its pivot.
+        if (areaSearch && dofEditor_ && dofEditor_->core().applyToVectors()) {
+            if (auto v = editor_.pickTableVertex(dofEditor_->core().node())) dofEditor_->pivotPicked(*v);
+        } else if (areaSearch) {
+            showAreaSearch();
+        }
     }
     sync();
     if (editor_.redrawPending()) redraw();

@@ -70,6 +70,8 @@ void MainWindow::openLodEditor() {
     context.startFolder = ws_.settings.startFolder;
     context.saveLod = [this] { return saveModel(ws_, ui_); };
     context.store = &ws_.store;
+    context.dialogMemory = &ws_.dialogMemory;
+    context.db = &ws_;
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     const int screenHeight = s ? s->availableGeometry().height() : 768;
     auto* editor = new NodesmithDialog(context, *lodEditHost_, ws_.settings.hiRes, screenHeight, viewHost_);
