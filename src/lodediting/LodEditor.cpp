@@ -84,7 +84,6 @@ bool toolBuilt(int number) {
     switch (number) {
     case tool::BlockExport:
     case tool::BlockImport:
-    case tool::TextureMapping:
     case tool::PartsFactory:
     case tool::MoveModel:
         return false;
@@ -486,6 +485,13 @@ ToolResult LodEditor::runTool(int number) {
         autoShade(c_.model, number == tool::AutoShaderReducer, c_.filterAngle, c_.ui);
         afterEdit();
         return ToolResult::Done;
+    case tool::TextureMapping:
+        // Opens only over a selection.
+        if (sel_.selection.empty() || !c_.db || !c_.texMap) {
+            c_.ui.beep(Beep::Default);
+            return ToolResult::Refused;
+        }
+        return ToolResult::OpenTextureMapping;
     case tool::BatchNodes:
         if (sel_.selection.empty()) {
             c_.ui.message("Select the nodes to change first.", "Batch Node Processor", Icon::Information);

@@ -20,6 +20,9 @@
 
 namespace ns {
 
+struct ObjectDatabase;
+struct TexMapRunSettings;
+
 // What the window works on; the host builds it from its workspace.
 struct EditorContext {
     LodModel& model;
@@ -38,6 +41,10 @@ struct EditorContext {
     std::string startFolder; // where "VerifyLOD.txt" is written
     // The main window's "Save" of the LOD; true when it was saved.
     std::function<bool()> saveLod;
+    // The texture mapping dialog's database (texture file, folders) and run settings; without them
+    // "Texture Mapping" is refused.
+    ObjectDatabase* db = nullptr;
+    TexMapRunSettings* texMap = nullptr;
 };
 
 constexpr int kNoRangeEnd = 9999; // "End" off: no upper limit, shown as 9999
@@ -66,7 +73,7 @@ bool toolBuilt(int number);
 std::string notAvailableText(const std::string& what);
 
 // What the window must do after a tool ran in the core.
-enum class ToolResult { Done, Refused, OpenVerify, OpenNodeChanger };
+enum class ToolResult { Done, Refused, OpenVerify, OpenNodeChanger, OpenTextureMapping };
 
 // The node dialogs by kind, and what the window does with a dialog's result.
 const char* nodeDialogName(NodeKind kind);
@@ -184,6 +191,8 @@ class LodEditor : private TreeObserver {
     // Runs an area search over rect; the hits stay for the list.
     std::vector<int> areaSearch(IntRect rect);
     const std::vector<int>& areaHits() const { return areaHits_; }
+    // Hits found by another drawing (the texture mapping dialog's area search).
+    void setAreaHits(std::vector<int> hits) { areaHits_ = std::move(hits); }
     // A line of the area search list: current and only selected node.
     void chooseHit(int node);
     const Readouts& readouts() const { return readouts_; }

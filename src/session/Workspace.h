@@ -9,6 +9,12 @@
 
 namespace ns {
 
+// The texture mapping dialog's join tolerance ("Within +/-") and export size, kept for the run.
+struct TexMapRunSettings {
+    float tolerance = 0.001f;
+    int exportSize = 512;
+};
+
 struct Workspace : ObjectDatabase {
     explicit Workspace(SettingsStore& store) : ObjectDatabase(store) {}
 
@@ -22,6 +28,7 @@ struct Workspace : ObjectDatabase {
     double filterAngle = kDefaultFilterAngle;   // the auto-shader's filter angle
     RenumberList renumberList;                  // vector number pairs for "Process List"
     int changeColorFrom = 0, changeColorTo = 0; // "Change this Color", "To this Color"
+    TexMapRunSettings texMap;
 };
 
 } // namespace ns

@@ -1,5 +1,7 @@
 #include "lodediting/LodEditor.h"
 
+#include "session/Workspace.h"
+
 #include "lodmodel/LodBuilder.h"
 #include "support/LodFixtures.h"
 #include "support/ScriptedUi.h"
@@ -31,6 +33,8 @@ struct Rig {
     RenumberList renumber;
     int colorFrom = 0, colorTo = 0;
     ScriptedUi ui;
+    MemorySettingsStore store;
+    Workspace ws{store};
     int saves = 0;
     bool saveWorks = true;
     TreeRecorder tree;
@@ -39,10 +43,12 @@ struct Rig {
     explicit Rig(LodModel m, int parent = -1, int minSearchArea = 2)
         : model(std::move(m)),
           editor(EditorContext{model, hdr, clipboard, workingCopy, combine, numbering, filterAngle, renumber,
-                               colorFrom, colorTo, ui, parent, minSearchArea, "", [this] {
+                               colorFrom, colorTo, ui, parent, minSearchArea, "",
+                               [this] {
                                    ++saves;
                                    return saveWorks;
-                               }}) {
+                               },
+                               &ws, &ws.texMap}) {
         editor.setTree(&tree);
         editor.open({0, 0, kSide, kSide});
         editor.fillTick();
@@ -249,8 +255,7 @@ TEST(LodEditorTools, ParentEntriesOnlyWithAParent) {
 
 TEST(LodEditorTools, UnbuiltEntriesSaySoAndChangeNothing) {
     Rig r(chainModel(3));
-    for (int n :
-         {tool::BlockExport, tool::BlockImport, tool::TextureMapping, tool::PartsFactory, tool::MoveModel}) {
+    for (int n : {tool::BlockExport, tool::BlockImport, tool::PartsFactory, tool::MoveModel}) {
         SCOPED_TRACE(n);
         r.ui.calls.clear();
         EXPECT_EQ(r.editor.runTool(n), ToolResult::Refused);
@@ -258,6 +263,19 @@ TEST(LodEditorTools, UnbuiltEntriesSaySoAndChangeNothing) {
         EXPECT_NE(r.ui.lastMessage().text.find("is not available yet."), std::string::npos);
         EXPECT_FALSE(r.model.changed);
     }
+}
+
+TEST(LodEditorTools, TextureMappingOpensOverASelectionOnly) {
+    Rig r(chainModel(3));
+    r.editor.setSelectionMode(SelectionMode::Single, true); // empties the selection
+    r.ui.calls.clear();
+    EXPECT_EQ(r.editor.runTool(tool::TextureMapping), ToolResult::Refused);
+    EXPECT_EQ(r.ui.ofKind(UiCall::Kind::Beep).size(), 1u);
+    EXPECT_TRUE(r.ui.messages().empty());
+    r.editor.setSelectionMode(SelectionMode::Single, false);
+    r.editor.treeSelect(2);
+    EXPECT_EQ(r.editor.runTool(tool::TextureMapping), ToolResult::OpenTextureMapping);
+    EXPECT_FALSE(r.model.changed);
 }
 
 TEST(LodEditorTools, BuiltEntriesRun) {
