@@ -329,9 +329,9 @@ TEST(LodEditWindow, ToolsRunOnAnExplicitChoiceOnly) {
     ASSERT_NE(f.w().verifyDialog(), nullptr);
     EXPECT_FALSE(f.w().verifyDialog()->isModal());
     // "Go" on an entry whose work is not built says so.
-    tools->setCurrentRow(11);
+    tools->setCurrentRow(5);
     f.click("Go");
-    EXPECT_EQ(f.ui.lastMessage().text, "\"Texture Mapping\" is not available yet.");
+    EXPECT_EQ(f.ui.lastMessage().text, "\"Block - Export\" is not available yet.");
 }
 
 TEST(LodEditWindow, PaletteEnablesOnlyNumbersPresent) {
