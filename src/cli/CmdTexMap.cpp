@@ -51,11 +51,19 @@ std::optional<StepSize> stepSuffix(const std::vector<std::string>& w, std::size_
     return std::nullopt;
 }
 
-std::optional<TexMapArrow> arrowWord(const std::string& w) {
-    if (w == "left") return TexMapArrow::Left;
-    if (w == "right") return TexMapArrow::Right;
-    if (w == "up") return TexMapArrow::Up;
-    if (w == "down") return TexMapArrow::Down;
+// The arrow buttons by their captions; the two "+" buttons are "+^" and "+v".
+struct ArrowStep {
+    TexMapArrow arrow;
+    bool big;
+};
+std::optional<ArrowStep> arrowWord(const std::string& w) {
+    const std::pair<const char*, ArrowStep> steps[] = {
+        {"<", {TexMapArrow::Left, false}}, {">", {TexMapArrow::Right, false}},
+        {"^", {TexMapArrow::Up, false}},   {"v", {TexMapArrow::Down, false}},
+        {"<<", {TexMapArrow::Left, true}}, {">>", {TexMapArrow::Right, true}},
+        {"+^", {TexMapArrow::Up, true}},   {"+v", {TexMapArrow::Down, true}}};
+    for (const auto& [caption, step] : steps)
+        if (w == caption) return step;
     return std::nullopt;
 }
 
@@ -82,8 +90,8 @@ bool wellFormed(const Step& s, std::string& why) {
     }
     if (op == "cw" || op == "ccw" || op == "inc" || op == "dec") return stepSuffix(w, 1, why).has_value();
     if (arrowWord(op)) {
-        if (w.size() == 1 || (w.size() == 2 && w[1] == "big")) return true;
-        why = "'" + op + "' takes 'big' or nothing";
+        if (w.size() == 1) return true;
+        why = "'" + op + "' takes no argument";
         return false;
     }
     why = "unknown step '" + s.text + "'";
@@ -198,7 +206,7 @@ int run(const Args& args, ConsoleUi& ui) {
                 t.incDec(op == "inc");
             t.options().step = StepSize::Normal;
         } else if (auto a = arrowWord(op)) {
-            t.arrow(*a, w.size() == 2);
+            t.arrow(a->arrow, a->big);
         }
     }
     printSet(t, args.has("--json"), joined, model.changed);
@@ -212,7 +220,7 @@ Register
     reg({"texmap",
          "<dir> <lod> | <file.lod> --nodes N,N,... --ops \"<step>; ...\" [--out F] [--json]",
          "run the texture mapping controls on the nodes' textured polygons (steps: texture N, front, left, "
-         "top, bottom, back, right, angle A, cw|ccw|inc|dec [x10|x0.1], left|right|up|down [big], "
+         "top, bottom, back, right, angle A, cw|ccw|inc|dec [x10|x0.1], < > ^ v << >> +^ +v, "
          "horizontal, vertical, join T, apply); print the coordinates, write F",
          {"--nodes", "--ops", "--out", "--colors", "--max-nodes"},
          {"--json"},

@@ -20,7 +20,7 @@ struct SampleClass {
     float bubble;
 };
 
-// Parents 1 box, 2 wheel, 3 DOF model, 4 switch model (see the sample LODs).
+// Parents 1 box, 2 wheel, 3 DOF model, 4 switch model, 5 textured panels (see the sample LODs).
 const SampleClass kClasses[] = {
     {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}, FileTypeUnknown, 0, 0},
     {{3, 2, 1, 1, 1, 0}, {1, 1, 1, 1, 0, 0, 0}, FileTypeFeature, 0, 60000},
@@ -31,6 +31,7 @@ const SampleClass kClasses[] = {
     {{3, 7, 3, 4, 1, 0}, {2, 0, 0, 0, 0, 0, 0}, FileTypeVehicle, 1, 90000},
     {{2, 8, 4, 1, 1, 3}, {3, 3, 3, 0, 0, 0, 0}, FileTypeWeapon, 0, 150000},
     {{2, 7, 1, 2, 3, 2}, {4, 0, 3, 0, 3, 3, 3}, FileTypeVehicle, 2, 150000},
+    {{3, 7, 3, 5, 1, 0}, {5, 0, 0, 0, 0, 0, 0}, FileTypeVehicle, 3, 90000},
 };
 
 // Names by File Type, in record order; the third vehicle fills its 15-byte field.
@@ -38,7 +39,7 @@ const std::map<int, std::vector<std::string>> kNames = {
     {FileTypeFeature, {"Sample Crate"}},
     {FileTypeObjective, {"Sample Airbase"}},
     {FileTypeUnit, {"Sample Battalion"}},
-    {FileTypeVehicle, {"Sample Truck", "Wheel Test Rig", "M113 Carrier XL"}},
+    {FileTypeVehicle, {"Sample Truck", "Wheel Test Rig", "M113 Carrier XL", "Panel Test Rig"}},
     {FileTypeWeapon, {"Sample Rocket"}},
 };
 

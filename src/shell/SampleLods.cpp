@@ -140,12 +140,12 @@ void addPanels(LodModel& m) {
 } // namespace
 
 LodModel buildSampleLod(int n) {
-    // The first four models list their own nine of the sample textures, so that every sample texture is
-    // in use; the textured faces show the first of them. The panels list twelve, in two sets of six.
+    // Each model lists its own textures, so that every sample texture is in use: the first four nine
+    // each, the panels the last twelve (two sets of six). The textured faces show the first of them.
     constexpr int kPerModel = 9;
     std::vector<int32_t> textures;
     for (int t = 0; t < (n == 4 ? 12 : kPerModel); ++t)
-        textures.push_back(n == 4 ? t : n * kPerModel + t);
+        textures.push_back(n * kPerModel + t);
     LodModel m = newLodModel({}, {}, textures);
     switch (n) {
     case 0:

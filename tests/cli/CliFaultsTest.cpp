@@ -362,9 +362,9 @@ const std::vector<CommandCase>& commands() {
          [=](const Place& p) {
              return std::vector<std::string>{"texmap",
                                              db(p),
-                                             "4",
+                                             "0",
                                              "--nodes",
-                                             "1,2,3,4,5",
+                                             "1,2,3,4,5,6",
                                              "--ops",
                                              "top; join 0.001; apply",
                                              "--out",
@@ -373,13 +373,13 @@ const std::vector<CommandCase>& commands() {
          Lod | Writes},
         {"texmap-export",
          [=](const Place& p) {
-             return std::vector<std::string>{"texmap-export", db(p), "4", "0",
+             return std::vector<std::string>{"texmap-export", db(p), "0", "0",
                                              (p.work / "panels.bmp").string()};
          },
          Lod | Writes},
         {"tex-sets",
          [=](const Place& p) {
-             return std::vector<std::string>{"tex-sets", db(p), "--parent", "5"};
+             return std::vector<std::string>{"tex-sets", db(p), "--parent", "1"};
          },
          Lod},
         {"tex-unused",

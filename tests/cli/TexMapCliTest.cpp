@@ -34,7 +34,7 @@ TEST(TexMapCli, ProjectsJoinsAndWritesOnlyTheOutput) {
                     &out, &err),
               0)
         << err;
-    EXPECT_NE(out.find("texture position 0 (texture 0)"), std::string::npos) << out;
+    EXPECT_NE(out.find("texture position 0 (texture 36)"), std::string::npos) << out;
     EXPECT_NE(out.find("-Side B:"), std::string::npos) << out;
     EXPECT_NE(out.find("written to " + lod), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(lod));
@@ -56,7 +56,7 @@ TEST(TexMapCli, ProjectsJoinsAndWritesOnlyTheOutput) {
               0);
     EXPECT_NE(out.find("\"changed\": false"), std::string::npos) << out;
     // The written file is a LOD the command reads again.
-    ASSERT_EQ(s.run({"texmap", lod, "--nodes", "1", "--ops", "inc; dec; horizontal; vertical; left big; up"},
+    ASSERT_EQ(s.run({"texmap", lod, "--nodes", "1", "--ops", "inc; dec; horizontal; vertical; <<; ^; +v; >"},
                     &out, &err),
               0)
         << err;
@@ -137,10 +137,10 @@ TEST(TexSetsCli, ListsTheSetsOfAParentAndOfALod) {
     ASSERT_EQ(s.run({"tex-sets", s.db, "--parent", "5"}, &out, &err), 0) << err;
     EXPECT_NE(out.find("Model: Parent 5  LOD #: 4  Textures: 12  Sets: 2  Tex/Set: 6"), std::string::npos)
         << out;
-    EXPECT_NE(out.find("Set 2 of 2:\n  6  size "), std::string::npos) << out;
+    EXPECT_NE(out.find("Set 2 of 2:\n  42  size "), std::string::npos) << out;
     ASSERT_EQ(s.run({"tex-sets", s.db, "--lod", "4", "--sets", "0", "--json"}, &out, &err), 0) << err;
     EXPECT_NE(out.find("\"sets\": 1, \"perSet\": 12"), std::string::npos) << out;
-    EXPECT_NE(out.find("{\"texture\": 11, \"size\": "), std::string::npos) << out;
+    EXPECT_NE(out.find("{\"texture\": 47, \"size\": "), std::string::npos) << out;
     EXPECT_EQ(out.find("\"size\": 0"), std::string::npos) << out;
 }
 

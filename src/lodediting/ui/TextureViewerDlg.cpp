@@ -97,6 +97,7 @@ TextureViewerDlg::TextureViewerDlg(ObjectDatabase& db, Ui& ui, TextureViewerSour
         labels_[caption] = value;
     };
     addLabel("Model", 0, 0);
+    labels_["Model"]->setMinimumWidth(180);
     addLabel("LOD #", 0, 2);
     addLabel("Textures", 1, 0);
     head->addWidget(new QLabel("Sets", this), 1, 2);
@@ -123,7 +124,8 @@ TextureViewerDlg::TextureViewerDlg(ObjectDatabase& db, Ui& ui, TextureViewerSour
     grid_ = new TexViewerGrid(viewer_, *this, frame);
     fg->addWidget(grid_);
     top->addWidget(frame);
-    top->addWidget(new QLabel("Select && right-click texture to view large image.", this));
+    // The template's "&&" is a literal ampersand on screen.
+    top->addWidget(new QLabel("Select & right-click texture to view large image.", this));
 
     auto* row = new QHBoxLayout;
     top->addLayout(row);

@@ -99,7 +99,7 @@ TEST(TextureMappingWindow, ToolsElevenOpensTheDialogOnTheSelection) {
             EXPECT_EQ(dlg->objectName(), large ? "R1024TexMapDlg" : "TextureMapDlg");
             EXPECT_EQ(dlg->button("All")->text(), large ? "Show All" : "All");
             EXPECT_EQ(dlg->textureList()->count(), 12);
-            EXPECT_EQ(dlg->textureList()->item(1)->text(), "1 [1]");
+            EXPECT_EQ(dlg->textureList()->item(1)->text(), "1 [37]");
             // Position 0: PT, CP and LP side A panels (q % 3 == 0) and LP sides B ((q + 1) % 3 == 0).
             const TexMapWorkingSet& set = dlg->mapping().set();
             EXPECT_EQ(set.position, 0);
@@ -209,8 +209,8 @@ TEST(TextureMappingWindow, ExportedMapReadsBackAsAnIndexedBitmap) {
     EXPECT_EQ(map.width(), 512);
     EXPECT_EQ(map.height(), 512);
     EXPECT_EQ(map.format(), QImage::Format_Indexed8);
-    // The palette of texture 0 of the panels.
-    const TextureEntry& e = f.ws.hdr.textures[0];
+    // The palette of the panels' texture 0, texture 36 of the directory.
+    const TextureEntry& e = f.ws.hdr.textures[36];
     const PaletteEntry& pal = f.ws.hdr.palettes[e.paletteIndex];
     ASSERT_EQ(map.colorTable().size(), 256);
     for (int k = 0; k < 256; ++k)
@@ -258,12 +258,12 @@ TEST(TextureViewerWindow, SampleParentWithTwoSets) {
             dlg->grab().toImage().save(QString::fromStdString(shotPath("nodesmith-texture-viewer.png"))));
         dlg->button(">")->click();
         EXPECT_EQ(dlg->label("Set #")->text(), "2");
-        EXPECT_EQ(dlg->label("Text ID #")->text(), "6");
+        EXPECT_EQ(dlg->label("Text ID #")->text(), "42");
         // A click on cell 2 selects entry 8; a right click opens the large picture, a left one closes it.
         const IntRect c = ViewerGeometry::cell(2);
         mouse(dlg->grid(), QEvent::MouseButtonRelease, {(c.left + c.right) / 2, (c.top + c.bottom) / 2},
               Qt::LeftButton);
-        EXPECT_EQ(dlg->label("Text ID #")->text(), "8");
+        EXPECT_EQ(dlg->label("Text ID #")->text(), "44");
         EXPECT_NE(dlg->label("Size")->text(), "0");
         mouse(dlg->grid(), QEvent::MouseButtonRelease, {10, 10}, Qt::RightButton);
         QPointer<TexPictureDlg> large = dlg->largePicture();
