@@ -58,6 +58,9 @@ void BM_JoinVertsAll(benchmark::State& state) {
             1, [&] { countIndexed = ns::joinTexVerts(indexed, 0, nullptr, kTolerance); },
             [&] { countWalked = ns::joinTexVertsReference(walked, 0, nullptr, kTolerance); },
             [&] { indexed = walked = original; });
+        // The second prepare reset the indexed copy; join it again, untimed, for the check.
+        indexed = original;
+        countIndexed = ns::joinTexVerts(indexed, 0, nullptr, kTolerance);
         state.SetIterationTime(p.a);
         state.counters["joined"] = double(countIndexed);
         state.counters["ratio_indexed_to_walk"] = p.ratio();
