@@ -34,12 +34,12 @@ const SampleClass kClasses[] = {
     {{3, 7, 3, 5, 1, 0}, {5, 0, 0, 0, 0, 0, 0}, FileTypeVehicle, 3, 90000},
 };
 
-// Names by File Type, in record order; the third vehicle fills its 15-byte field.
+// Names by File Type, in record order; the third and fourth vehicles fill their 15-byte fields.
 const std::map<int, std::vector<std::string>> kNames = {
     {FileTypeFeature, {"Sample Crate"}},
     {FileTypeObjective, {"Sample Airbase"}},
     {FileTypeUnit, {"Sample Battalion"}},
-    {FileTypeVehicle, {"Sample Truck", "Wheel Test Rig", "M113 Carrier XL", "Panel Test Rig"}},
+    {FileTypeVehicle, {"Sample Truck", "Wheel Test Rig", "M113 Carrier XL", "Panel Test Rigs"}},
     {FileTypeWeapon, {"Sample Rocket"}},
 };
 
