@@ -82,12 +82,7 @@ std::vector<ToolEntry> toolEntries(bool hasParent) {
 }
 
 bool toolBuilt(int number) {
-    switch (number) {
-    case tool::TextureMapping:
-        return false;
-    default:
-        return number >= 0 && number <= tool::MoveModel;
-    }
+    return number >= 0 && number <= tool::MoveModel;
 }
 
 std::string notAvailableText(const std::string& what) {
@@ -505,6 +500,13 @@ ToolResult LodEditor::runTool(int number) {
         autoShade(c_.model, number == tool::AutoShaderReducer, c_.filterAngle, c_.ui);
         afterEdit();
         return ToolResult::Done;
+    case tool::TextureMapping:
+        // Opens only over a selection.
+        if (sel_.selection.empty() || !c_.db || !c_.texMap) {
+            c_.ui.beep(Beep::Default);
+            return ToolResult::Refused;
+        }
+        return ToolResult::OpenTextureMapping;
     case tool::BatchNodes:
         if (sel_.selection.empty()) {
             c_.ui.message("Select the nodes to change first.", "Batch Node Processor", Icon::Information);

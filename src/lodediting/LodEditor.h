@@ -21,6 +21,9 @@
 
 namespace ns {
 
+struct ObjectDatabase;
+struct TexMapRunSettings;
+
 // What the window works on; the host builds it from its workspace.
 struct EditorContext {
     LodModel& model;
@@ -45,6 +48,8 @@ struct EditorContext {
     // its own memories without them.
     NodeDialogMemory* dialogMemory = nullptr;
     ObjectDatabase* db = nullptr;
+    // The texture mapping dialog's run settings; without them and db "Texture Mapping" is refused.
+    TexMapRunSettings* texMap = nullptr;
 };
 
 constexpr int kNoRangeEnd = 9999; // "End" off: no upper limit, shown as 9999
@@ -80,7 +85,8 @@ enum class ToolResult {
     OpenNodeChanger,
     OpenPartsFactory,
     OpenMoveModel,
-    OpenNewDof
+    OpenNewDof,
+    OpenTextureMapping
 };
 
 // The node dialogs by kind, and what the window does with a dialog's result.
@@ -202,6 +208,8 @@ class LodEditor : private TreeObserver {
     // The DOF editor's pivot pick: the vertex the last area search's rectangle hit, as a number of the
     // owner's vector table; nothing when it hit none of that table.
     std::optional<int> pickTableVertex(int owner);
+    // Hits found by another drawing (the texture mapping dialog's area search).
+    void setAreaHits(std::vector<int> hits) { areaHits_ = std::move(hits); }
     // A line of the area search list: current and only selected node.
     void chooseHit(int node);
     const Readouts& readouts() const { return readouts_; }

@@ -23,6 +23,12 @@ struct NodeDialogMemory {
     Vec3 rotationCentre;                      // the shared rotation centre (the pivot)
 };
 
+// The texture mapping dialog's join tolerance ("Within +/-") and export size, kept for the run.
+struct TexMapRunSettings {
+    float tolerance = 0.001f;
+    int exportSize = 512;
+};
+
 struct Workspace : ObjectDatabase {
     explicit Workspace(SettingsStore& store) : ObjectDatabase(store) {}
 
@@ -38,6 +44,7 @@ struct Workspace : ObjectDatabase {
     int changeColorFrom = 0, changeColorTo = 0; // "Change this Color", "To this Color"
     DbuRanges dbuRanges;                        // the database utility's ranges
     NodeDialogMemory dialogMemory;
+    TexMapRunSettings texMap;
 };
 
 } // namespace ns

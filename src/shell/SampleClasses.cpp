@@ -20,7 +20,7 @@ struct SampleClass {
     float bubble;
 };
 
-// Parents 1 box, 2 wheel, 3 DOF model, 4 switch model (see the sample LODs).
+// Parents 1 box, 2 wheel, 3 DOF model, 4 switch model, 8 textured panels (see the sample LODs).
 const SampleClass kClasses[] = {
     {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}, FileTypeUnknown, 0, 0},
     {{3, 2, 1, 1, 1, 0}, {1, 1, 1, 1, 0, 0, 0}, FileTypeFeature, 0, 60000},
@@ -37,14 +37,16 @@ const SampleClass kClasses[] = {
     {{3, 2, 1, 3, 0, 0}, {7, 0, 0, 0, 0, 0, 0}, FileTypeFeature, 2, 60000},
     {{3, 4, 2, 1, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, FileTypeObjective, 1, 200000},
     {{2, 7, 1, 1, 4, 0}, {5, 5, 0, 0, 0, 0, 0}, FileTypeVehicle, 3, 150000},
+    {{3, 7, 3, 5, 1, 0}, {8, 0, 0, 0, 0, 0, 0}, FileTypeVehicle, 4, 90000},
 };
 
-// Names by File Type, in record order; the third vehicle fills its 15-byte field.
+// Names by File Type, in record order; the third and fifth vehicles fill their 15-byte fields.
 const std::map<int, std::vector<std::string>> kNames = {
     {FileTypeFeature, {"Sample Crate", "Empty Shed", "Zero LOD Hangar"}},
     {FileTypeObjective, {"Sample Airbase", "Far Airbase"}},
     {FileTypeUnit, {"Sample Battalion"}},
-    {FileTypeVehicle, {"Sample Truck", "Wheel Test Rig", "M113 Carrier XL", "F-16C Block 50D"}},
+    {FileTypeVehicle,
+     {"Sample Truck", "Wheel Test Rig", "M113 Carrier XL", "F-16C Block 50D", "Panel Test Rigs"}},
     {FileTypeWeapon, {"Sample Rocket"}},
 };
 

@@ -1,5 +1,7 @@
 #include "lodediting/LodEditor.h"
 
+#include "session/Workspace.h"
+
 #include "lodmodel/LodBuilder.h"
 #include "platform/SettingsStore.h"
 #include "support/LodFixtures.h"
@@ -33,6 +35,7 @@ struct Rig {
     int colorFrom = 0, colorTo = 0;
     ScriptedUi ui;
     MemorySettingsStore store;
+    Workspace ws{store};
     int saves = 0;
     bool saveWorks = true;
     TreeRecorder tree;
@@ -46,7 +49,7 @@ struct Rig {
                                    ++saves;
                                    return saveWorks;
                                },
-                               &store}) {
+                               &store, nullptr, &ws, &ws.texMap}) {
         editor.setTree(&tree);
         editor.open({0, 0, kSide, kSide});
         editor.fillTick();
@@ -251,18 +254,6 @@ TEST(LodEditorTools, ParentEntriesOnlyWithAParent) {
     EXPECT_EQ(toolEntries(false)[15].caption, "Make Shadow Model");
 }
 
-TEST(LodEditorTools, UnbuiltEntriesSaySoAndChangeNothing) {
-    Rig r(chainModel(3));
-    for (int n : {tool::TextureMapping}) {
-        SCOPED_TRACE(n);
-        r.ui.calls.clear();
-        EXPECT_EQ(r.editor.runTool(n), ToolResult::Refused);
-        ASSERT_EQ(r.ui.messages().size(), 1u);
-        EXPECT_NE(r.ui.lastMessage().text.find("is not available yet."), std::string::npos);
-        EXPECT_FALSE(r.model.changed);
-    }
-}
-
 // "Block - Export" writes what the selection copied; "Block - Import" reads it back into the clipboard.
 TEST(LodEditorTools, BlockToolsRoundTripTheClipboardThroughAFile) {
     TempDir dir;
@@ -304,6 +295,19 @@ TEST(LodEditorTools, PartsFactoryIsHandedToTheWindow) {
     Rig r(chainModel(3));
     EXPECT_EQ(r.editor.runTool(tool::PartsFactory), ToolResult::OpenPartsFactory);
     EXPECT_TRUE(r.ui.messages().empty());
+    EXPECT_FALSE(r.model.changed);
+}
+
+TEST(LodEditorTools, TextureMappingOpensOverASelectionOnly) {
+    Rig r(chainModel(3));
+    r.editor.setSelectionMode(SelectionMode::Single, true); // empties the selection
+    r.ui.calls.clear();
+    EXPECT_EQ(r.editor.runTool(tool::TextureMapping), ToolResult::Refused);
+    EXPECT_EQ(r.ui.ofKind(UiCall::Kind::Beep).size(), 1u);
+    EXPECT_TRUE(r.ui.messages().empty());
+    r.editor.setSelectionMode(SelectionMode::Single, false);
+    r.editor.treeSelect(2);
+    EXPECT_EQ(r.editor.runTool(tool::TextureMapping), ToolResult::OpenTextureMapping);
     EXPECT_FALSE(r.model.changed);
 }
 

@@ -8,6 +8,7 @@
 #include "lodediting/ui/LodDrawingArea.h"
 #include "lodediting/ui/NodeChangerDlg.h"
 #include "lodediting/ui/NodeTreeView.h"
+#include "lodediting/ui/TextureMapDlg.h"
 #include "lodediting/ui/VerifyModelDlg.h"
 #include "lodmodel/Verify.h"
 
@@ -724,6 +725,9 @@ void NodesmithDialog::runTool(int number) {
             openDofEditor(dof, true);
         break;
     }
+    case ToolResult::OpenTextureMapping:
+        openTextureMapping();
+        break;
     default:
         break;
     }
@@ -755,6 +759,21 @@ void NodesmithDialog::openVerify() {
     });
     verify_ = dlg;
     dlg->show();
+}
+
+void NodesmithDialog::openTextureMapping() {
+    TexMapContext context{
+        context_.model,   *context_.db,           context_.ui,
+        *context_.texMap, context_.minSearchArea, [this] { return editor_.selection().selection; }};
+    TextureMapDlg dlg(context, editor_.selection().selection, large_, this);
+    dlg.setAreaSearchHandler([this, &dlg](const std::vector<int>& hits) {
+        editor_.setAreaHits(hits);
+        showAreaSearch(&dlg);
+    });
+    host_.execDialog(dlg);
+    if (areaSearch_ && areaSearch_->parent() == &dlg) delete areaSearch_;
+    if (dlg.lodChanged()) editor_.commit();
+    editor_.requestRedraw();
 }
 
 void NodesmithDialog::openNodeChanger() {
@@ -816,10 +835,11 @@ void NodesmithDialog::afterGesture(bool released, bool areaSearch) {
     if (editor_.redrawPending()) redraw();
 }
 
-void NodesmithDialog::showAreaSearch() {
+void NodesmithDialog::showAreaSearch(QWidget* owner) {
     if (areaSearch_) areaSearch_->close();
     if (editor_.areaHits().empty()) return;
-    auto* dlg = new AreaSearchDlg(context_.model, editor_.areaHits(), this);
+    // Over a modal dialog the list belongs to that dialog, so that it stays usable.
+    auto* dlg = new AreaSearchDlg(context_.model, editor_.areaHits(), owner ? owner : this);
     dlg->setWindowFlag(Qt::Window);
     connect(dlg, &AreaSearchDlg::nodeChosen, this, [this](int node) {
         editor_.chooseHit(node);

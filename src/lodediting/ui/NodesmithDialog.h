@@ -103,7 +103,8 @@ class NodesmithDialog : public QWidget {
     void openNodeDialog(int node);
     void afterModelChange();
     void setFloating(bool floating);
-    void showAreaSearch();
+    void showAreaSearch(QWidget* owner = nullptr);
+    void openTextureMapping();
     void togglePalette();
     void changeColor();
     void openVerify();

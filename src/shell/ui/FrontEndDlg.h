@@ -65,6 +65,7 @@ class FrontEndDlg : public QWidget {
     void onParentUpdate();
     void onSlot(int slot);
     void onViewer();
+    void onViewLodTex();
     // The "3-D Viewer" tooltip shows the Normal parent's thumbnail when there is one.
     void updateViewerTip();
     void onSetupWizard();

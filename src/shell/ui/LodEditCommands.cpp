@@ -64,7 +64,9 @@ void MainWindow::openLodEditor() {
                           -1,
                           2,
                           {},
-                          {}};
+                          {},
+                          &ws_,
+                          &ws_.texMap};
     context.parentRecord = ws_.doc.source.currentLod >= 0 ? ws_.doc.currentParent : -1;
     context.minSearchArea = ws_.settings.minSearchArea;
     context.startFolder = ws_.settings.startFolder;

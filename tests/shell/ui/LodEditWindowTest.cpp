@@ -329,10 +329,6 @@ TEST(LodEditWindow, ToolsRunOnAnExplicitChoiceOnly) {
     key(tools, Qt::Key_Return);
     ASSERT_NE(f.w().verifyDialog(), nullptr);
     EXPECT_FALSE(f.w().verifyDialog()->isModal());
-    // "Go" on an entry whose work is not built says so.
-    tools->setCurrentRow(11);
-    f.click("Go");
-    EXPECT_EQ(f.ui.lastMessage().text, "\"Texture Mapping\" is not available yet.");
 }
 
 // Tools 13 runs the parts factory through the main window's dialog runner; what it made is in the
