@@ -53,8 +53,16 @@ class BlockOut {
     std::size_t pos_ = 0;
 };
 
+// The palette copies are straight loops without a decision; the fuzzer's comparison tracing of them
+// took most of each header run, so they go uninstrumented.
+#if defined(__clang__)
+#define NS_UNTRACED __attribute__((no_sanitize("coverage")))
+#else
+#define NS_UNTRACED
+#endif
+
 // A palette is stored slot by slot (red, green, blue, fourth) and held as four planes.
-void readPalette(ByteReader& r, PaletteEntry& p) {
+NS_UNTRACED void readPalette(ByteReader& r, PaletteEntry& p) {
     uint8_t block[kPaletteBytes] = {};
     r.fill(block, kPaletteBytes);
     for (std::size_t s = 0; s < kPaletteSlots; ++s) {
@@ -67,7 +75,7 @@ void readPalette(ByteReader& r, PaletteEntry& p) {
     std::memcpy(&p.word1, block + 4 * kPaletteSlots + 4, 4);
 }
 
-void writePalette(BlockOut& w, const PaletteEntry& p) {
+NS_UNTRACED void writePalette(BlockOut& w, const PaletteEntry& p) {
     uint8_t block[kPaletteBytes];
     for (std::size_t s = 0; s < kPaletteSlots; ++s) {
         block[4 * s] = p.red[s];
