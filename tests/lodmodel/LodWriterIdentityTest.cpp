@@ -133,11 +133,25 @@ std::vector<test::NamedBytes> inputs() {
 }
 
 // Every recorded input gives its recorded line. Inputs added to a corpus after the recording have none
-// and are only counted; the fuzz target checks them by writing, parsing and writing again.
+// and are left to the fuzz target, which writes, parses and writes again whatever parses.
 TEST(LodWriterIdentity, CorporaAndMutationsGiveTheRecordedOutput) {
+    const bool record = std::getenv("NODESMITH_UPDATE_GOLDEN") != nullptr;
+    std::map<std::string, std::string> recorded;
+    if (!record) {
+        std::ifstream file(kDigests);
+        ASSERT_TRUE(file) << kDigests;
+        std::string entry;
+        while (std::getline(file, entry)) {
+            const std::size_t tab = entry.find('\t');
+            ASSERT_NE(tab, std::string::npos) << entry;
+            recorded[entry.substr(0, tab)] = entry.substr(tab + 1);
+        }
+        ASSERT_GT(recorded.size(), 1500u);
+    }
     std::map<std::string, std::string> now;
     int parsed = 0, samples = 0;
     for (const test::NamedBytes& in : inputs()) {
+        if (!record && !recorded.count(in.name)) continue;
         std::string line = outcome(in.bytes);
         parsed += line.rfind("parse=1", 0) == 0;
         samples += in.name.rfind("sample LOD", 0) == 0;
@@ -146,26 +160,17 @@ TEST(LodWriterIdentity, CorporaAndMutationsGiveTheRecordedOutput) {
     // The check means something only when many inputs parse and the sample's images are among them.
     ASSERT_GT(samples, 3);
     ASSERT_GT(parsed, int(now.size()) / 10);
-    if (std::getenv("NODESMITH_UPDATE_GOLDEN")) {
+    if (record) {
         std::ofstream out(kDigests);
         for (const auto& [name, line] : now)
             out << name << "\t" << line << "\n";
         GTEST_SKIP() << "recorded " << kDigests;
     }
-    std::ifstream file(kDigests);
-    ASSERT_TRUE(file) << kDigests;
-    std::string entry;
-    int checked = 0;
-    while (std::getline(file, entry)) {
-        const std::size_t tab = entry.find('\t');
-        ASSERT_NE(tab, std::string::npos) << entry;
-        const std::string name = entry.substr(0, tab);
+    for (const auto& [name, line] : recorded) {
         auto it = now.find(name);
         ASSERT_NE(it, now.end()) << "no input " << name;
-        EXPECT_EQ(it->second, entry.substr(tab + 1)) << name;
-        ++checked;
+        EXPECT_EQ(it->second, line) << name;
     }
-    EXPECT_GT(checked, 1500);
 }
 
 } // namespace
