@@ -98,7 +98,7 @@ TEST_F(ParentCli, HostileParentFilesAreRefusedAndWriteNothing) {
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
         EXPECT_EQ(folderFingerprint(db), before);
     }
-    EXPECT_EQ(run({"parent-import-dat", "8", (root / "good.ihr").string()}), 1); // beyond the header
+    EXPECT_EQ(run({"parent-import-dat", "9", (root / "good.ihr").string()}), 1); // beyond the header
     EXPECT_EQ(folderFingerprint(db), before);
 }
 
@@ -110,8 +110,8 @@ TEST_F(ParentCli, ImportInstallsTheLodFilesAndSaves) {
         run({"parent-import-ihr", (root / "p.ihr").string(), "--install", root.path().string(), "--save"}), 0)
         << err;
     auto hdr = header();
-    EXPECT_EQ(hdr->lodCount, 5u);
-    EXPECT_EQ(hdr->parentData[4].lods[0].lodNumber(), 4);
+    EXPECT_EQ(hdr->lodCount, 6u);
+    EXPECT_EQ(hdr->parentData[4].lods[0].lodNumber(), 5);
 }
 
 TEST_F(ParentCli, SetupTakesTheWizardSteps) {
@@ -120,14 +120,14 @@ TEST_F(ParentCli, SetupTakesTheWizardSteps) {
         0)
         << err;
     auto hdr = header();
-    ASSERT_EQ(hdr->parentCount, 9u);
-    const ParentData& d = hdr->parentData[8];
-    EXPECT_EQ(hdr->parents[8].nLOD, 3);
+    ASSERT_EQ(hdr->parentCount, 10u);
+    const ParentData& d = hdr->parentData[9];
+    EXPECT_EQ(hdr->parents[9].nLOD, 3);
     EXPECT_EQ(d.lods[0].lodNumber(), 3);
     EXPECT_EQ(d.lods[0].distance, 15000.0f);
     EXPECT_EQ(d.lods[2].distance, 60000.0f);
-    EXPECT_EQ(hdr->parents[8].nSlot, 1); // the sample's LOD 3 has a slot
-    EXPECT_EQ(hdr->parents[8].nSwitch, 1);
+    EXPECT_EQ(hdr->parents[9].nSlot, 1); // the sample's LOD 3 has a slot
+    EXPECT_EQ(hdr->parents[9].nSwitch, 1);
     const std::string before = folderFingerprint(db);
     EXPECT_EQ(run({"parent-setup", "2", "9"}), 1); // no LOD 9
     EXPECT_EQ(folderFingerprint(db), before);

@@ -64,9 +64,7 @@ void MainWindow::openLodEditor() {
                           -1,
                           2,
                           {},
-                          {},
-                          &ws_,
-                          &ws_.texMap};
+                          {}};
     context.parentRecord = ws_.doc.source.currentLod >= 0 ? ws_.doc.currentParent : -1;
     context.minSearchArea = ws_.settings.minSearchArea;
     context.startFolder = ws_.settings.startFolder;
@@ -74,6 +72,7 @@ void MainWindow::openLodEditor() {
     context.store = &ws_.store;
     context.dialogMemory = &ws_.dialogMemory;
     context.db = &ws_;
+    context.texMap = &ws_.texMap;
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     const int screenHeight = s ? s->availableGeometry().height() : 768;
     auto* editor = new NodesmithDialog(context, *lodEditHost_, ws_.settings.hiRes, screenHeight, viewHost_);

@@ -71,7 +71,6 @@ struct Host {
         addChild(model, 0, makeDof(2, {{1, 0, 0}, {0, 1, 0}, {1, 1, 0}}));
         finishModel(model);
         hdr.colorCount = 10;
-        hdr.colors.resize(10);
         host.exec = [this](QDialog& d) {
             opened.push_back(d.objectName().toStdString());
             return answer(d);
