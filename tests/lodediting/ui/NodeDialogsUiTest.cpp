@@ -1,6 +1,9 @@
 #include "lodediting/ui/NodeDialogsUi.h"
 #include "lodmodel/LodBuilder.h"
+#include "lodmodel/TableListing.h"
+#include "platform/SettingsStore.h"
 #include "support/ScriptedUi.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -185,6 +188,36 @@ TEST(NodeDialogsUi, VectorTableDialogDeletesAndRootCancelKeepsTheTables) {
     // Cancel of the Root dialog now reports the tree change, so the window regenerates.
     button(root, "Cancel")->click();
     EXPECT_EQ(root.result(), 10);
+}
+
+// "Output Text" writes the table the dialog shows, after its edits, in the shared listing format.
+TEST(NodeDialogsUi, VectorTableOutputTextListsTheShownTable) {
+    Host h;
+    MemorySettingsStore store;
+    ObjectDatabase db(store);
+    TempDir dir;
+    db.settings.startFolder = dir.folder();
+    h.host.db = &db;
+    const std::string file = (dir.path() / "vectors.txt").string();
+    makeWorkingCopy(h.model, 0, h.wc);
+    NodePropertyDlg root(h.host);
+    std::vector<Vec3> shown;
+    h.answer = [&](QDialog& dlg) {
+        auto* v = qobject_cast<LODVectorDataDlg*>(&dlg);
+        if (!v) return 0;
+        v->table()->selectRow(4);
+        v->button("Delete Vector(s)")->click();
+        shown = v->core().vectors();
+        h.ui.file(file);
+        v->button("Output Text")->click();
+        v->button("Cancel")->click();
+        return v->result();
+    };
+    button(root, "Vectors...")->click();
+    ASSERT_EQ(shown.size(), 7u);
+    const std::vector<uint8_t> written = readBytes(file);
+    EXPECT_EQ(std::string(written.begin(), written.end()), tableListing(ListingKind::Vectors, shown));
+    EXPECT_EQ(h.model.nodes[0].vectors.size(), 8u); // cancelled: the model keeps its table
 }
 
 TEST(NodeDialogsUi, TextureVertexEditor) {
