@@ -766,6 +766,19 @@ void NodesmithDialog::openTextureMapping() {
         context_.model,   *context_.db,           context_.ui,
         *context_.texMap, context_.minSearchArea, [this] { return editor_.selection().selection; }};
     TextureMapDlg dlg(context, editor_.selection().selection, large_, this);
+    // "Edit Verts": the texture vertex editor on the current polygon's slice. It works on a copy, so
+    // nothing reaches the LOD before the mapping dialog's "Apply".
+    dlg.setVertexEditor([this](QWidget* parent, std::vector<TexCoord>& uvs, int texture) {
+        Primitive slice;
+        slice.uvs = uvs;
+        const bool wasChanged = context_.model.changed;
+        NodeTextureEditDlg edit(dialogHost(), &slice, texture, parent);
+        const int result = host_.execDialog(edit);
+        context_.model.changed = wasChanged;
+        if (result != kDialogAccepted) return false;
+        uvs = slice.uvs;
+        return true;
+    });
     dlg.setAreaSearchHandler([this, &dlg](const std::vector<int>& hits) {
         editor_.setAreaHits(hits);
         showAreaSearch(&dlg);

@@ -2,6 +2,7 @@
 #include "EditorFixture.h"
 
 #include "lodediting/ui/AreaSearchDlg.h"
+#include "lodediting/ui/NodeDialogsUi.h"
 #include "lodediting/ui/NodesmithDialog.h"
 #include "lodediting/ui/TextureMapDlg.h"
 #include "lodediting/ui/TextureViewerDlg.h"
@@ -85,6 +86,45 @@ std::string shotPath(const std::string& name) {
 
 } // namespace
 
+// "Edit Verts" opens the texture vertex editor on the current polygon's coordinates; what it accepts
+// comes back into the mapping dialog, and reaches the LOD only through "Apply".
+TEST(TextureMappingWindow, EditVertsEditsTheCurrentSliceUntilApply) {
+    PanelsEditor f;
+    f.selectPolygons();
+    f.ws.doc.model.changed = false;
+    const LodModel before = f.ws.doc.model;
+    std::vector<TexCoord> edited, afterEdit;
+    bool changedWhileOpen = true;
+    f.answerDialog = [&](QDialog& d) {
+        if (auto* edit = qobject_cast<NodeTextureEditDlg*>(&d)) {
+            edited = edit->core().uvs();
+            EXPECT_FALSE(edited.empty());
+            edit->core().setVertex(0, {0.25f, 0.75f});
+            edited[0] = {0.25f, 0.75f};
+            edit->accept();
+            return edit->result();
+        }
+        auto* dlg = qobject_cast<TextureMapDlg*>(&d);
+        if (!dlg) return 0;
+        const std::vector<TexCoord> slice = dlg->mapping().currentSlice();
+        dlg->button("Edit Verts")->click();
+        EXPECT_EQ(edited.size(), slice.size());
+        afterEdit = dlg->mapping().currentSlice();
+        changedWhileOpen = f.ws.doc.model.changed;
+        dlg->button("Cancel")->click();
+        return dlg->result();
+    };
+    f.runTool(11);
+    ASSERT_FALSE(afterEdit.empty());
+    EXPECT_EQ(afterEdit[0].u, 0.25f);
+    EXPECT_EQ(afterEdit[0].v, 0.75f);
+    EXPECT_FALSE(changedWhileOpen);
+    // Cancelled: the LOD keeps its coordinates.
+    EXPECT_FALSE(f.ws.doc.model.changed);
+    for (std::size_t n = 0; n < before.nodes.size(); ++n)
+        EXPECT_EQ(f.ws.doc.model.nodes[n].prim.uvs, before.nodes[n].prim.uvs) << n;
+}
+
 TEST(TextureMappingWindow, ToolsElevenOpensTheDialogOnTheSelection) {
     for (bool large : {false, true}) {
         SCOPED_TRACE(large);
@@ -111,7 +151,7 @@ TEST(TextureMappingWindow, ToolsElevenOpensTheDialogOnTheSelection) {
             EXPECT_TRUE(sideB);
             EXPECT_EQ(dlg->angleBox()->text(), " 45.00");
             EXPECT_EQ(dlg->toleranceBox()->text(), "0.00100");
-            EXPECT_FALSE(dlg->button("Edit Verts")->isEnabled()); // no vertex editor given
+            EXPECT_TRUE(dlg->button("Edit Verts")->isEnabled());
             dlg->button("All")->click();
             const QImage shot = dlg->grab().toImage();
             EXPECT_TRUE(shot.save(QString::fromStdString(
