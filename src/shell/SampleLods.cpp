@@ -137,6 +137,110 @@ void addPanels(LodModel& m) {
     }
 }
 
+// Appends the corners c, c + du, c + du + dv and c + dv to the table; returns their numbers.
+std::vector<int32_t> addQuad(VectorTable& v, Vec3 c, Vec3 du, Vec3 dv) {
+    const int32_t b = static_cast<int32_t>(v.size());
+    v.push_back(c);
+    v.push_back({c.x + du.x, c.y + du.y, c.z + du.z});
+    v.push_back({c.x + du.x + dv.x, c.y + du.y + dv.y, c.z + du.z + dv.z});
+    v.push_back({c.x + dv.x, c.y + dv.y, c.z + dv.z});
+    return {b, b + 1, b + 2, b + 3};
+}
+
+// The plane through a polygon's corners: the normal from its two diagonals, n.p + d = 0 for its points.
+std::array<float, 4> planeThrough(const VectorTable& v, const std::vector<int32_t>& idx) {
+    const Vec3 a = v[std::size_t(idx[0])], b = v[std::size_t(idx[1])], c = v[std::size_t(idx[2])],
+               d = v[std::size_t(idx[idx.size() > 3 ? 3 : 2])];
+    const Vec3 e1{c.x - a.x, c.y - a.y, c.z - a.z}, e2{d.x - b.x, d.y - b.y, d.z - b.z};
+    Vec3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+    const float len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    // Adding 0 turns the -0 of a zero product into 0, as a typed plane would read.
+    n = {n.x / len + 0.0f, n.y / len + 0.0f, n.z / len + 0.0f};
+    return {n.x, n.y, n.z, -(n.x * a.x + n.y * a.y + n.z * a.z) + 0.0f};
+}
+
+// A polygon of pType over a new quad of the owner's table, with its plane.
+Primitive quadPolygon(LodModel& m, int owner, int32_t pType, Vec3 c, Vec3 du, Vec3 dv, int color) {
+    VectorTable& v = m.nodes[std::size_t(owner)].vectors;
+    Primitive p = makePrimitive(pType, addQuad(v, c, du, dv), color);
+    p.plane = planeThrough(v, p.vertices);
+    return p;
+}
+
+// One node of every kind, laid out on a 9 x 9 foot floor so that each shows apart: per-vertex colour and
+// normal PT, two-sided textured LP, CP with one normal, a Switch of two states, a Split with a polygon on
+// either side, a LitString, a Slot, and a SubTree, DOF and Special with tables of their own.
+void addEveryKind(LodModel& m) {
+    const Vec3 across{2, 0, 0}, up{0, 2, 0};
+    NormalTable& normals = m.nodes[0].normals;
+    normals = {{0, 0, 1}, {0.6f, 0, 0.8f}, {0, 0.6f, 0.8f}, {-0.6f, 0, 0.8f}, {0, 0, 1}};
+
+    Primitive shaded = quadPolygon(m, 0, 5, {0, 0, 0}, across, up, 0);
+    shaded.colors = {colorOf(5, 0, 0), colorOf(0, 5, 0), colorOf(0, 0, 5), colorOf(5, 5, 0)};
+    shaded.normals = {0, 1, 2, 3};
+    addChild(m, 0, makePrimitiveNode(NodeKind::PT, std::move(shaded)));
+
+    Primitive a = quadPolygon(m, 0, 6, {3, 0, 0}, across, up, colorOf(4, 4, 4));
+    a.texture = 0;
+    a.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    Primitive b =
+        makePrimitive(6, {a.vertices[3], a.vertices[2], a.vertices[1], a.vertices[0]}, colorOf(2, 2, 2));
+    b.plane = planeThrough(m.nodes[0].vectors, b.vertices);
+    b.texture = 1;
+    b.uvs = {a.uvs[3], a.uvs[2], a.uvs[1], a.uvs[0]};
+    addChild(m, 0, makeLp(std::move(a), std::move(b)));
+
+    Primitive culled = quadPolygon(m, 0, 3, {6, 0, 0}, across, up, colorOf(1, 3, 5));
+    culled.normal = 4;
+    addChild(m, 0, makePrimitiveNode(NodeKind::CP, std::move(culled)));
+
+    const int sw = addChild(m, 0, makeSwitch(1, 2));
+    addToState(
+        m, sw, 0,
+        makePrimitiveNode(NodeKind::PT, quadPolygon(m, 0, 2, {0, 3, 0}, across, up, colorOf(0, 4, 0))));
+    addToState(
+        m, sw, 1,
+        makePrimitiveNode(NodeKind::PT, quadPolygon(m, 0, 2, {0, 3, 1}, across, up, colorOf(4, 0, 0))));
+
+    const int split = addChild(m, 0, makeSplit({1, 0, 0, -4.5f}));
+    addFront(m, split,
+             makePrimitiveNode(NodeKind::PT, quadPolygon(m, 0, 2, {5, 3, 0}, across, up, colorOf(0, 2, 4))));
+    addBack(
+        m, split,
+        makePrimitiveNode(NodeKind::PT, quadPolygon(m, 0, 2, {3, 3, 0}, {1, 0, 0}, up, colorOf(4, 2, 0))));
+
+    VectorTable& rootVectors = m.nodes[0].vectors;
+    std::vector<int32_t> lights;
+    for (int k = 0; k < 4; ++k) {
+        lights.push_back(static_cast<int32_t>(rootVectors.size()));
+        rootVectors.push_back({2.0f * float(k), -1, 0.5f});
+    }
+    NodeRecord lit = makeLitString(lights, colorOf(5, 5, 5), colorOf(5, 0, 0), 1);
+    lit.litNormal = {0, -1, 0};
+    lit.scale = 1.0f;
+    addChild(m, 0, std::move(lit));
+    addChild(m, 0, makeSlot(0, {1, 9, 0.5f}));
+
+    const int sub =
+        addChild(m, 0, makeSubTree({}, {{0, 0, 1}, {0.6f, 0, 0.8f}, {0.6f, 0.6f, 0.52915f}, {0, 0, 1}}));
+    Primitive mapped = quadPolygon(m, sub, 9, {0, 6, 0}, across, up, 0);
+    mapped.colors = {colorOf(5, 5, 5), colorOf(3, 3, 3), colorOf(5, 5, 5), colorOf(3, 3, 3)};
+    mapped.normals = {0, 1, 2, 3};
+    mapped.texture = 2;
+    mapped.uvs = {{0, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0.5f}};
+    addChild(m, sub, makePrimitiveNode(NodeKind::PT, std::move(mapped)));
+
+    const int dof = addChild(m, 0, makeDof(1, {}, {{0, 0, 1}}, {4, 7, 0}));
+    Primitive turning = quadPolygon(m, dof, 3, {-1, -1, 0}, across, up, colorOf(5, 1, 0));
+    turning.normal = 0;
+    addChild(m, dof, makePrimitiveNode(NodeKind::PT, std::move(turning)));
+
+    const int special = addChild(m, 0, makeSpecial(1));
+    addChild(
+        m, special,
+        makePrimitiveNode(NodeKind::PT, quadPolygon(m, special, 2, {6, 6, 0}, across, up, colorOf(3, 0, 3))));
+}
+
 } // namespace
 
 LodModel buildSampleLod(int n) {
@@ -144,8 +248,11 @@ LodModel buildSampleLod(int n) {
     // each, the panels the last twelve (two sets of six). The textured faces show the first of them.
     constexpr int kPerModel = 9;
     std::vector<int32_t> textures;
-    for (int t = 0; t < (n == 4 ? 12 : kPerModel); ++t)
-        textures.push_back(n * kPerModel + t);
+    if (n == kSampleEveryKindLod)
+        textures = {0, 1, 2}; // the box's first three, shared
+    else
+        for (int t = 0; t < (n == kSamplePanelLod ? 12 : kPerModel); ++t)
+            textures.push_back(n * kPerModel + t);
     LodModel m = newLodModel({}, {}, textures);
     switch (n) {
     case 0:
@@ -161,8 +268,11 @@ LodModel buildSampleLod(int n) {
         addBox(m, dof, dof, -1, {0, 0, 2}, {0.3f, 0.3f, 2}, colorOf(5, 1, 0), false);
         break;
     }
-    case 4:
+    case kSamplePanelLod:
         addPanels(m);
+        break;
+    case kSampleEveryKindLod:
+        addEveryKind(m);
         break;
     default: {
         // A hull with a switch between an open and a closed hatch, and a slot on top.
@@ -215,7 +325,7 @@ static void addCheckParents(HdrFile& hdr) {
 bool addSampleLods(ObjectDatabase& db, Ui& ui) {
     HdrFile& hdr = db.hdr;
     std::vector<uint8_t> file;
-    const float radii[kSampleLodCount] = {3.5f, 1.6f, 5.0f, 4.6f, 5.2f};
+    const float radii[kSampleLodCount] = {3.5f, 1.6f, 5.0f, 4.6f, 5.2f, 9.0f};
     for (int n = 0; n < kSampleLodCount; ++n) {
         LodModel m = buildSampleLod(n);
         std::vector<uint8_t> image;
