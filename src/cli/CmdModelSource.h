@@ -8,6 +8,7 @@
 #include "lodmodel/LodWriter.h"
 #include "platform/FileSystem.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -51,6 +52,39 @@ inline int openModelSource(const Args& args, const Command& self, ConsoleUi& ui,
     if (int code = loadLodArgument(args, self, ui, src.fileModel); code != kExitOk) return code;
     src.model = &src.fileModel;
     src.colorCount = limits.colorCount;
+    return kExitOk;
+}
+
+// Where a node command's words stand: "<dir> <lod> <node> ..." or "<file.lod> <node> ...".
+struct NodeArguments {
+    std::size_t sourceWords = 1;
+    int node = 0;
+};
+
+// Checks the positional words (after more of them behind the node) and the node number; kExitOk, or
+// the usage error's exit code.
+inline int readNodeArguments(const Args& args, const Command& self, std::size_t after, NodeArguments& out) {
+    const bool folder = !args.positional.empty() && std::filesystem::is_directory(args.positional[0]);
+    out.sourceWords = folder ? 2 : 1;
+    if (args.positional.size() != out.sourceWords + 1 + after) return usageError(self);
+    long long node = 0;
+    if (!parseInt(args.positional[out.sourceWords], node) || node < 0 || node > INT32_MAX)
+        return usageError(self, "the node must be a whole number from 0");
+    out.node = int(node);
+    return kExitOk;
+}
+
+// Opens the LOD the words name and checks that it holds the node; kExitOk, or the exit code (said so).
+inline int openNodeModel(const Args& args, const Command& self, ConsoleUi& ui, const NodeArguments& at,
+                         ModelSource& src) {
+    Args source = args;
+    source.positional.resize(at.sourceWords);
+    if (int code = openModelSource(source, self, ui, src); code != kExitOk) return code;
+    if (at.node >= src.model->nodeCount()) {
+        std::fprintf(stderr, "%s: there is no node %d (the LOD has %d nodes)\n", self.name.c_str(), at.node,
+                     src.model->nodeCount());
+        return kExitFailed;
+    }
     return kExitOk;
 }
 

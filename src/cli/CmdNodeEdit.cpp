@@ -2,6 +2,7 @@
 // field group) on one LOD, then writes the result to a file of its own. The object database is only read.
 #include "cli/CmdModelSource.h"
 #include "cli/Command.h"
+#include "cli/StepWords.h"
 #include "lodediting/DofEditor.h"
 #include "lodediting/NodeDialogs.h"
 #include "lodediting/TableEditors.h"
@@ -15,41 +16,6 @@
 
 namespace ns::cli {
 namespace {
-
-std::vector<std::string> words(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;)
-        out.push_back(w);
-    return out;
-}
-
-std::optional<int> whole(const std::string& text) {
-    auto v = parseWholeInteger(text);
-    if (!v || *v < INT_MIN || *v > INT_MAX) return std::nullopt;
-    return int(*v);
-}
-
-// "2,5", "3-7" or a mix.
-std::optional<std::vector<int>> rowList(const std::string& text) {
-    std::vector<int> out;
-    std::stringstream in(text);
-    for (std::string item; std::getline(in, item, ',');) {
-        std::size_t dash = item.find('-', 1);
-        if (dash == std::string::npos) {
-            auto n = whole(item);
-            if (!n) return std::nullopt;
-            out.push_back(*n);
-        } else {
-            auto a = whole(item.substr(0, dash)), b = whole(item.substr(dash + 1));
-            if (!a || !b || *a > *b || *b - *a > 1000000) return std::nullopt;
-            for (int n = *a; n <= *b; ++n)
-                out.push_back(n);
-        }
-    }
-    if (out.empty()) return std::nullopt;
-    return out;
-}
 
 // "x,y,z" (count numbers).
 std::optional<std::vector<float>> numbers(const std::string& text, std::size_t count) {
@@ -126,6 +92,7 @@ constexpr StepForm kSteps[] = {
     {"dof-zero", ""},
     {"new-dof", ""},
     {"move", "3"},
+    {"open", ""},
     {"accept", ""},
     {"exit", ""},
 };
@@ -150,11 +117,11 @@ bool wellFormed(const std::vector<std::string>& w, std::string& why) {
         bool ok = true;
         switch (f) {
         case 'L':
-            ok = rowList(a).has_value();
+            ok = numberList(a).has_value();
             break;
         case 'I':
         case 'i':
-            ok = whole(a).has_value();
+            ok = wholeNumber(a).has_value();
             break;
         case '3':
             ok = numbers(a, 3).has_value();
@@ -302,8 +269,9 @@ struct Session {
 bool runStep(Session& s, const std::vector<std::string>& w) {
     const std::string& op = w[0];
     auto tri = [&](std::size_t i) { return vec3(*numbers(w[i], 3)); };
-    if (op == "select") return s.rows = *rowList(w[1]), true;
+    if (op == "select") return s.rows = *numberList(w[1]), true;
     if (op == "selected") return s.selectedOnly = w[1] == "on", true;
+    if (op == "open") return s.openNode(), true; // the node's dialog, as its double click opens it
     if (op == "accept") return s.acceptInnermost();
     if (op == "exit") return s.exitInnermost();
     if (op == "move") return moveModel(s.model, tri(1)), true;
@@ -339,7 +307,7 @@ bool runStep(Session& s, const std::vector<std::string>& w) {
             return d.copyAndAppend(s.renumber), !d.selection().empty() || s.fail("no row is selected");
         if (op == "delete-vectors")
             return d.deleteSelected() || s.fail("nothing to delete (select rows; 2 vectors at least)");
-        return d.setRow(*whole(w[1]), tri(2)) || s.fail("no such row");
+        return d.setRow(*wholeNumber(w[1]), tri(2)) || s.fail("no such row");
     }
     // ---- Normal table ----
     if (op == "add-normal" || op == "delete-normals" || op == "set-normal" || op == "shading") {
@@ -351,14 +319,14 @@ bool runStep(Session& s, const std::vector<std::string>& w) {
             return polygonMode ? d.newNormal() || s.fail("no entry is selected") : (d.addNormal(), true);
         if (op == "delete-normals")
             return d.deleteSelected() || s.fail("nothing to delete (select rows; 2 normals at least)");
-        return d.setRow(*whole(w[1]), tri(2)) || s.fail("no such row");
+        return d.setRow(*wholeNumber(w[1]), tri(2)) || s.fail("no such row");
     }
     // ---- Vertex vectors ----
     if (op == "vertex-offsets" || op == "assign-new-vector") {
         if (!s.vertexTable()) return false;
         if (op == "vertex-offsets")
             return s.vertexVectors->offsets = tri(1), s.vertexVectors->applyOffsets(), true;
-        s.vertexVectors->select({*whole(w[1])});
+        s.vertexVectors->select({*wholeNumber(w[1])});
         return s.vertexVectors->assignNewVector() || s.fail("no new vector (row or owner)");
     }
     // ---- DOF editor ----
@@ -368,7 +336,7 @@ bool runStep(Session& s, const std::vector<std::string>& w) {
         DofEditor& d = *s.dof;
         if (op == "new-dof") return true;
         if (op == "dof-pivot")
-            return d.pickPivot(*whole(w[1])) ||
+            return d.pickPivot(*wholeNumber(w[1])) ||
                    s.fail("no such vector in the DOF's table, or Apply to Vectors is off");
         if (op == "dof-rotate") {
             Vec3 a = tri(1);
@@ -384,7 +352,7 @@ bool runStep(Session& s, const std::vector<std::string>& w) {
     s.openNode();
     NodeRecord& n = s.wc.copy;
     if (op == "number") {
-        const int v = *whole(w[1]);
+        const int v = *wholeNumber(w[1]);
         switch (n.kind()) {
         case NodeKind::Slot:
             return n.slotNumber = v, true;
@@ -398,23 +366,23 @@ bool runStep(Session& s, const std::vector<std::string>& w) {
     }
     if (op == "script") {
         if (n.kind() != NodeKind::Root) return s.fail("only the Root has a script");
-        const int v = *whole(w[1]);
+        const int v = *wholeNumber(w[1]);
         if (v < -1 || v + 1 >= int(scriptNames().size())) return s.fail("the script is -1 to 18");
         return n.script = v, true;
     }
     if (op == "add-state" || op == "delete-state") {
         if (n.kind() != NodeKind::Switch) return s.fail("the node is no Switch");
         if (op == "add-state") return addSwitchState(n), true;
-        return deleteSwitchState(n, *whole(w[1]), s.ui) || s.fail("the state stays");
+        return deleteSwitchState(n, *wholeNumber(w[1]), s.ui) || s.fail("the state stays");
     }
     if (op == "swap") {
         if (n.kind() != NodeKind::Split) return s.fail("the node is no Split");
-        return swapSplitPointers(n, *whole(w[1])), true;
+        return swapSplitPointers(n, *wholeNumber(w[1])), true;
     }
     if (op == "add-point" || op == "delete-point") {
         if (n.kind() != NodeKind::LitString) return s.fail("the node is no LitString");
-        if (op == "add-point") return addLitPoint(n, w.size() > 1 ? *whole(w[1]) : -1), true;
-        return deleteLitPoint(n, *whole(w[1])) || s.fail("the point stays");
+        if (op == "add-point") return addLitPoint(n, w.size() > 1 ? *wholeNumber(w[1]) : -1), true;
+        return deleteLitPoint(n, *wholeNumber(w[1])) || s.fail("the point stays");
     }
     if (op == "plane" && n.kind() == NodeKind::Split) {
         auto v = *numbers(w[1], 4);
@@ -426,8 +394,8 @@ bool runStep(Session& s, const std::vector<std::string>& w) {
         if (d.kind() != NodeKind::LP && w[1] == "b") return s.fail("only an LP has a side B");
         return d.showSide(w[1] == "b" ? PolygonSide::B : PolygonSide::A), true;
     }
-    if (op == "add-vertex") return d.addVertex(w.size() > 1 ? *whole(w[1]) : -1), true;
-    if (op == "delete-vertex") return d.deleteVertex(*whole(w[1])) || s.fail("the vertex stays");
+    if (op == "add-vertex") return d.addVertex(w.size() > 1 ? *wholeNumber(w[1]) : -1), true;
+    if (op == "delete-vertex") return d.deleteVertex(*wholeNumber(w[1])) || s.fail("the vertex stays");
     if (op == "color-set-all") return d.colorSetAll(), true;
     if (op == "reverse") return d.reverse() || s.fail("a polygon needs more than two vertices to reverse");
     if (op == "copy-to-b") return d.copyToSideB();
@@ -439,10 +407,10 @@ bool runStep(Session& s, const std::vector<std::string>& w) {
     }
     if (op == "texture") {
         if (!hasTexCoords(d.prim().pType)) return s.fail("the polygon type has no texture");
-        return d.prim().texture = *whole(w[1]), true;
+        return d.prim().texture = *wholeNumber(w[1]), true;
     }
-    if (op == "copy-uv") return d.copyUv(*whole(w[1])) || s.fail("no texture coordinates to copy");
-    if (op == "paste-uv") return d.pasteUv(*whole(w[1])) || s.fail("nothing to paste");
+    if (op == "copy-uv") return d.copyUv(*wholeNumber(w[1])) || s.fail("no texture coordinates to copy");
+    if (op == "paste-uv") return d.pasteUv(*wholeNumber(w[1])) || s.fail("nothing to paste");
     // type
     const NodeKind to = *polygonKind(w[1]);
     if (to == d.kind()) return s.fail(std::string("the node is a ") + kindName(to) + " node already");
@@ -457,12 +425,8 @@ bool runStep(Session& s, const std::vector<std::string>& w) {
 
 int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("node-edit");
-    const bool folder = !args.positional.empty() && std::filesystem::is_directory(args.positional[0]);
-    const std::size_t sourceWords = folder ? 2 : 1;
-    if (args.positional.size() != sourceWords + 1) return usageError(self);
-    long long node = 0;
-    if (!parseInt(args.positional[sourceWords], node) || node < 0)
-        return usageError(self, "the node must be a whole number from 0");
+    NodeArguments at;
+    if (int code = readNodeArguments(args, self, 0, at); code != kExitOk) return code;
     if (!args.has("--ops")) return usageError(self, "--ops is needed");
     if (!args.has("--out")) return usageError(self, "--out is needed");
     std::vector<std::vector<std::string>> steps;
@@ -477,19 +441,12 @@ int run(const Args& args, ConsoleUi& ui) {
     }
     if (steps.empty()) return usageError(self, "--ops names no step");
 
-    Args source = args;
-    source.positional.resize(sourceWords);
     ModelSource src;
-    if (int code = openModelSource(source, self, ui, src); code != kExitOk) return code;
+    if (int code = openNodeModel(args, self, ui, at, src); code != kExitOk) return code;
     LodModel& model = *src.model;
-    if (node >= model.nodeCount()) {
-        std::fprintf(stderr, "node-edit: there is no node %lld (the LOD has %d nodes)\n", node,
-                     model.nodeCount());
-        return kExitFailed;
-    }
     const std::string& out = args.options.at("--out");
     if (!outputAllowed(src, out, ui)) return kExitFailed;
-    Session s(model, ui, int(node));
+    Session s(model, ui, at.node);
     s.limits.colorCount = src.colorCount;
     s.limits.textureCount = int(model.nodes.front().textures.size());
     if (src.db) s.numbering = src.db->ws->numbering;
@@ -531,7 +488,7 @@ Register
          "copy-uv|paste-uv ROW; vertex-offsets X,Y,Z; assign-new-vector ROW; number N; script N; "
          "add-state; delete-state N; swap 0|1; add-point [ROW]; delete-point ROW; dof-pivot N; "
          "dof-rotate A,B,C; dof-translate X,Y,Z; apply-to-vectors on|off; dof-zero; new-dof; move X,Y,Z; "
-         "accept; exit); dialogs left open are accepted; the result goes to --out",
+         "open; accept; exit); dialogs left open are accepted; the result goes to --out",
          {"--ops", "--out", "--max-nodes", "--colors"},
          {},
          run});

@@ -121,24 +121,14 @@ std::string dialogText(const LodModel& model, const WorkingCopy& wc) {
 
 int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("node-show");
-    const bool folder = !args.positional.empty() && std::filesystem::is_directory(args.positional[0]);
-    const std::size_t sourceWords = folder ? 2 : 1;
-    if (args.positional.size() != sourceWords + 1) return usageError(self);
-    long long node = 0;
-    if (!parseInt(args.positional[sourceWords], node) || node < 0)
-        return usageError(self, "the node must be a whole number from 0");
-    Args source = args;
-    source.positional.resize(sourceWords);
+    NodeArguments at;
+    if (int code = readNodeArguments(args, self, 0, at); code != kExitOk) return code;
     ModelSource src;
-    if (int code = openModelSource(source, self, ui, src); code != kExitOk) return code;
+    if (int code = openNodeModel(args, self, ui, at, src); code != kExitOk) return code;
     const LodModel& model = *src.model;
-    if (node >= model.nodeCount()) {
-        std::fprintf(stderr, "node-show: there is no node %lld (the LOD has %d nodes)\n", node,
-                     model.nodeCount());
-        return kExitFailed;
-    }
+    const int node = at.node;
     WorkingCopy wc;
-    makeWorkingCopy(model, int(node), wc);
+    makeWorkingCopy(model, node, wc);
     DataLimits limits;
     limits.colorCount = src.colorCount;
     limits.textureCount = int(model.nodes.front().textures.size());
@@ -148,12 +138,12 @@ int run(const Args& args, ConsoleUi& ui) {
         std::string text = "{\"template\":\"" + std::string(nodeDialogName(kind)) + "\",\"caption\":\"" +
                            jsonEscape(nodeDialogCaption(kind)) + "\",\"warning\":" +
                            (warning ? "\"" + jsonEscape(*warning) + "\"" : std::string("null")) +
-                           ",\"node\":" + nodeJson(wc.copy, int(node), true) + "}\n";
+                           ",\"node\":" + nodeJson(wc.copy, node, true) + "}\n";
         std::fwrite(text.data(), 1, text.size(), stdout);
         return kExitOk;
     }
-    std::string text = formatText("Node %lld: ", node) + kindName(kind) + " (" + nodeDialogName(kind) +
-                       ", \"" + nodeDialogCaption(kind) + "\")\n" + dialogText(model, wc) +
+    std::string text = formatText("Node %d: ", node) + kindName(kind) + " (" + nodeDialogName(kind) + ", \"" +
+                       nodeDialogCaption(kind) + "\")\n" + dialogText(model, wc) +
                        (warning ? "Accept warns (Data Error): " + *warning + "\n" : "Accept: no warning\n");
     std::fwrite(text.data(), 1, text.size(), stdout);
     return kExitOk;

@@ -12,26 +12,15 @@ namespace {
 
 int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("table");
-    const bool folder = !args.positional.empty() && std::filesystem::is_directory(args.positional[0]);
-    const std::size_t sourceWords = folder ? 2 : 1;
-    if (args.positional.size() != sourceWords + 2) return usageError(self);
-    const std::string& which = args.positional[sourceWords + 1];
+    NodeArguments at;
+    if (int code = readNodeArguments(args, self, 1, at); code != kExitOk) return code;
+    const std::string& which = args.positional[at.sourceWords + 1];
     if (which != "vectors" && which != "normals" && which != "textures")
         return usageError(self, "the table is vectors, normals or textures");
-    long long node = 0;
-    if (!parseInt(args.positional[sourceWords], node) || node < 0)
-        return usageError(self, "the node must be a whole number from 0");
-
-    Args source = args;
-    source.positional.resize(sourceWords);
     ModelSource src;
-    if (int code = openModelSource(source, self, ui, src); code != kExitOk) return code;
+    if (int code = openNodeModel(args, self, ui, at, src); code != kExitOk) return code;
     const LodModel& model = *src.model;
-    if (node >= model.nodeCount()) {
-        std::fprintf(stderr, "table: there is no node %lld (the LOD has %d nodes)\n", node,
-                     model.nodeCount());
-        return kExitFailed;
-    }
+    const int node = at.node;
     std::string text;
     if (which == "textures") {
         // The texture numbers every polygon's texture refers to are the Root's.
@@ -39,7 +28,7 @@ int run(const Args& args, ConsoleUi& ui) {
     } else {
         // A container's own tables; for any other node those of its table owner, as its dialog shows them.
         WorkingCopy wc;
-        makeWorkingCopy(model, int(node), wc);
+        makeWorkingCopy(model, node, wc);
         const NodeRecord& n = model.nodes[std::size_t(node)];
         const bool own = isTableOwner(n.kind());
         text = which == "vectors" ? tableListing(ListingKind::Vectors, own ? n.vectors : wc.vectors)

@@ -1,9 +1,11 @@
 // texmap: runs the texture mapping dialog's controls on the textured polygons of chosen nodes, prints
 // their coordinates, and writes the LOD to a file of its own when asked. The object database is only read.
 #include "cli/CmdModelSource.h"
+#include "cli/StepWords.h"
 #include "lodediting/TextureMapping.h"
 #include "platform/NumberText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -11,29 +13,6 @@
 
 namespace ns::cli {
 namespace {
-
-std::vector<std::string> words(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) {
-        for (char& c : w)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        out.push_back(w);
-    }
-    return out;
-}
-
-std::optional<std::vector<int>> nodeList(const std::string& text) {
-    std::vector<int> out;
-    std::stringstream in(text);
-    for (std::string item; std::getline(in, item, ',');) {
-        auto n = parseWholeInteger(item);
-        if (!n || *n < 0 || *n > INT_MAX) return std::nullopt;
-        out.push_back(int(*n));
-    }
-    if (out.empty()) return std::nullopt;
-    return out;
-}
 
 struct Step {
     std::string text;
@@ -139,14 +118,15 @@ int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("texmap");
     if (!args.has("--nodes")) return usageError(self, "--nodes names the nodes to map");
     if (!args.has("--ops")) return usageError(self, "--ops names the steps");
-    auto nodes = nodeList(args.options.at("--nodes"));
-    if (!nodes) return usageError(self, "--nodes takes a comma list of node numbers");
+    auto nodes = numberList(args.options.at("--nodes"));
+    if (!nodes || std::any_of(nodes->begin(), nodes->end(), [](int n) { return n < 0; }))
+        return usageError(self, "--nodes takes a comma list of node numbers");
     std::vector<Step> steps;
     std::stringstream in(args.options.at("--ops"));
     for (std::string part; std::getline(in, part, ';');) {
         part = trimmed(part);
         if (part.empty()) continue;
-        steps.push_back({part, words(part)});
+        steps.push_back({part, words(lowerCase(part))});
         std::string why;
         if (!wellFormed(steps.back(), why)) return usageError(self, why);
     }

@@ -1,8 +1,7 @@
 // tree-op: runs the editor's tree operations on one LOD with one clipboard and one selection, then
 // writes the result to a file of its own. The object database is only read.
-#include "cli/Command.h"
-#include "cli/Database.h"
-#include "cli/LodCliOptions.h"
+#include "cli/CmdModelSource.h"
+#include "cli/StepWords.h"
 #include "database/LodStore.h"
 #include "lodmodel/BlockFile.h"
 #include "lodmodel/LodParser.h"
@@ -20,69 +19,26 @@
 namespace ns::cli {
 namespace {
 
-std::vector<std::string> words(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;)
-        out.push_back(w);
-    return out;
-}
-
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::optional<int> whole(const std::string& text) {
-    auto v = parseWholeInteger(text);
-    if (!v || *v < INT_MIN || *v > INT_MAX) return std::nullopt;
-    return int(*v);
-}
-
-// "3-7", "3,5,9" or a mix; nothing on a malformed list.
-std::optional<std::vector<int>> nodeList(const std::string& text) {
-    std::vector<int> out;
-    std::size_t at = 0;
-    while (at <= text.size()) {
-        std::size_t comma = text.find(',', at);
-        std::string item = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-        std::size_t dash = item.find('-', 1);
-        if (dash == std::string::npos) {
-            auto n = whole(item);
-            if (!n) return std::nullopt;
-            out.push_back(*n);
-        } else {
-            auto a = whole(item.substr(0, dash)), b = whole(item.substr(dash + 1));
-            if (!a || !b || *a > *b || *b - *a > 100000) return std::nullopt;
-            for (int n = *a; n <= *b; ++n)
-                out.push_back(n);
-        }
-        if (comma == std::string::npos) break;
-        at = comma + 1;
-    }
-    return out;
-}
-
 std::optional<NodeLink> linkName(const std::string& text) {
     if (text == "ch") return NodeLink{LinkField::Ch};
     if (text == "nx") return NodeLink{LinkField::Nx};
     if (text == "front") return NodeLink{LinkField::Front};
     if (text == "back") return NodeLink{LinkField::Back};
     if (text.rfind("state", 0) == 0)
-        if (auto k = whole(text.substr(5)); k && *k >= 0) return NodeLink{LinkField::State, *k};
+        if (auto k = wholeNumber(text.substr(5)); k && *k >= 0) return NodeLink{LinkField::State, *k};
     return std::nullopt;
 }
 
 std::optional<NodeKind> addKind(const std::string& text) {
     for (NodeKind k : kAddNodeKinds)
-        if (lower(text) == lower(addNodeKindName(k)) || lower(text) == lower(kindName(k))) return k;
+        if (lowerCase(text) == lowerCase(addNodeKindName(k)) || lowerCase(text) == lowerCase(kindName(k)))
+            return k;
     return std::nullopt;
 }
 
 std::optional<NodeKind> polygonKind(const std::string& text) {
     for (NodeKind k : {NodeKind::PT, NodeKind::LP, NodeKind::CP})
-        if (lower(text) == lower(kindName(k))) return k;
+        if (lowerCase(text) == lowerCase(kindName(k))) return k;
     return std::nullopt;
 }
 
@@ -90,7 +46,7 @@ std::optional<NodeKind> polygonKind(const std::string& text) {
 bool addFields(const std::vector<std::string>& w, std::size_t from, AddNodesRequest& r, std::string& why) {
     for (std::size_t i = from; i < w.size(); ++i) {
         std::size_t eq = w[i].find('=');
-        std::string key = lower(w[i].substr(0, eq));
+        std::string key = lowerCase(w[i].substr(0, eq));
         std::string value = eq == std::string::npos ? "" : w[i].substr(eq + 1);
         int* ints[] = {&r.quantity, &r.pType, &r.nVerts, &r.nVects, &r.nNorms, &r.slot};
         const char* intKeys[] = {"quantity", "ptype", "nverts", "nvects", "nnorms", "slot"};
@@ -99,7 +55,7 @@ bool addFields(const std::vector<std::string>& w, std::size_t from, AddNodesRequ
         bool known = false;
         for (std::size_t k = 0; k < std::size(intKeys) && !known; ++k)
             if (key == intKeys[k]) {
-                auto v = whole(value);
+                auto v = wholeNumber(value);
                 if (!v) return (why = "'" + w[i] + "' needs a whole number"), false;
                 *ints[k] = *v;
                 known = true;
@@ -131,11 +87,11 @@ bool wellFormed(const Step& s, std::string& why) {
         return false;
     };
     auto nodeArg = [&](std::size_t i) {
-        if (whole(w[i])) return true;
+        if (wholeNumber(w[i])) return true;
         why = "'" + w[i] + "' is no node number";
         return false;
     };
-    if (op == "select") return args(1) && (nodeList(w[1]) || (why = "bad node list '" + w[1] + "'", false));
+    if (op == "select") return args(1) && (numberList(w[1]) || (why = "bad node list '" + w[1] + "'", false));
     if (op == "branch-mode")
         return args(1) && ((w[1] == "on" || w[1] == "off") || (why = "branch-mode takes on or off", false));
     if (op == "copy" || op == "block-select" || op == "paste" || op == "paste-branch" ||
@@ -184,14 +140,14 @@ bool runStep(Session& s, const Step& step, ConsoleUi& ui, const std::string& whe
     const auto& w = step.w;
     const std::string& op = w[0];
     auto nodeAt = [&](const std::string& text) -> std::optional<int> {
-        int n = *whole(text);
+        int n = *wholeNumber(text);
         if (n >= 0 && n < s.model.nodeCount()) return n;
         std::fprintf(stderr, "%s: there is no node %d (the LOD has %d nodes)\n", where.c_str(), n,
                      s.model.nodeCount());
         return std::nullopt;
     };
     if (op == "select") {
-        std::vector<int> nodes = *nodeList(w[1]);
+        std::vector<int> nodes = *numberList(w[1]);
         for (int n : nodes)
             if (!nodeAt(std::to_string(n))) return false;
         s.sel.current = nodes.back();
@@ -251,37 +207,8 @@ bool runStep(Session& s, const Step& step, ConsoleUi& ui, const std::string& whe
     return result == kEditDone;
 }
 
-// The LOD named by the arguments: a LOD file, or a LOD number of an objects folder.
-int loadInput(const Args& args, const Command& self, ConsoleUi& ui, LodModel& model, int& colorCount) {
-    const std::string& input = args.positional[0];
-    if (!std::filesystem::is_directory(input)) {
-        if (args.positional.size() != 1) return usageError(self, "a LOD number goes with an objects folder");
-        ParseLimits fileLimits;
-        std::string why;
-        if (lodParseLimits(args, fileLimits, why)) colorCount = fileLimits.colorCount;
-        return loadLodArgument(args, self, ui, model);
-    }
-    if (args.positional.size() != 2) return usageError(self, "an objects folder needs a LOD number");
-    auto lod = whole(args.positional[1]);
-    if (!lod || *lod < 0) return usageError(self, "the LOD number must be a whole number from 0");
-    Database db;
-    if (!db.open(input, Access::Read, ui)) return kExitFailed;
-    std::vector<uint8_t> image;
-    if (!readLodImage(*db.ws, *lod, ui, image)) return kExitFailed;
-    ParseLimits limits;
-    limits.maxNodes = int(std::min<uint32_t>(db.ws->hdr.maxNodes, INT32_MAX));
-    limits.colorCount = int(std::min<uint32_t>(db.ws->hdr.colorCount, INT32_MAX));
-    colorCount = limits.colorCount;
-    if (!parseLodImage(image, limits, ui, model)) {
-        ui.message("Model failed to load.  Aborting.", "Model Load Error", Icon::Error);
-        return kExitFailed;
-    }
-    return kExitOk;
-}
-
 int run(const Args& args, ConsoleUi& ui) {
     const Command& self = registry().at("tree-op");
-    if (args.positional.empty() || args.positional.size() > 2) return usageError(self);
     if (!args.has("--ops")) return usageError(self, "--ops is needed");
     std::vector<Step> steps;
     std::stringstream ops(args.options.at("--ops"));
@@ -297,8 +224,13 @@ int run(const Args& args, ConsoleUi& ui) {
     const bool keeps = std::all_of(steps.begin(), steps.end(), keepsModel);
     if (!keeps && !args.has("--out")) return usageError(self, "--out is needed: a step changes the LOD");
 
+    ModelSource src;
+    if (int code = openModelSource(args, self, ui, src); code != kExitOk) return code;
+    // The result never replaces a file of the database the LOD came from.
+    if (args.has("--out") && !outputAllowed(src, args.options.at("--out"), ui)) return kExitFailed;
     Session s;
-    if (int code = loadInput(args, self, ui, s.model, s.colorCount); code != kExitOk) return code;
+    s.model = std::move(*src.model);
+    s.colorCount = src.colorCount;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         std::string where = "tree-op: step " + std::to_string(i + 1) + " (";
         for (std::size_t k = 0; k < steps[i].w.size(); ++k)

@@ -49,7 +49,7 @@ TEST(CliGolden, SampleDatabaseOutputIsUnchanged) {
     const std::string sample = (dir / "sample").string();
     expectGolden("make-sample", dir, {"make-sample", sample});
     expectGolden("info", dir, {"info", sample, "--json"});
-    for (int n = 0; n < 4; ++n) {
+    for (int n : {0, 1, 2, 3, 5}) { // 5: the LOD of every node kind
         const std::string lod = (dir / ("lod" + std::to_string(n) + ".lod")).string();
         expectGolden("lod-extract-" + std::to_string(n), dir,
                      {"lod-extract", sample, std::to_string(n), lod});

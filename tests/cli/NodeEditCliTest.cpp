@@ -1,4 +1,5 @@
 // nodesmith-cli node-show, node-edit and table on node dialogs' content.
+#include "lodediting/LodEditor.h"
 #include "lodmodel/LodBuilder.h"
 #include "lodmodel/LodParser.h"
 #include "support/LodFixtures.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace ns::test {
 namespace {
@@ -156,6 +158,10 @@ TEST_F(NodeEditCli, BadInputWritesNoFile) {
         {{"node-edit", in, "3", "--ops", "dof-pivot 9", "--out", out}, 1, "no such vector"},
         {{"node-edit", in, "1", "--ops", "exit", "--out", out}, 1, "changed nothing"},
         {{"node-edit", in, "1", "--ops", "side b", "--out", out}, 1, "only an LP has a side B"},
+        // A range list naming more than a million rows is refused before anything is stored.
+        {{"node-edit", in, "0", "--ops", "select 0-999999,0-999999; delete-vectors", "--out", out},
+         2,
+         "does not fit 'select'"},
         {{"node-show", in, "40"}, 1, "there is no node 40"},
         {{"node-show", in, "x"}, 2, "whole number"},
         {{"node-edit", (dir / "missing.lod").string(), "1", "--ops", "reverse", "--out", out}, 1, ""},
@@ -180,6 +186,76 @@ TEST(NodeEditCliSample, UnknownLodOfAFolderWritesNoFile) {
               1);
     EXPECT_NE(e.find("LOD# 77"), std::string::npos) << e;
     EXPECT_FALSE(std::filesystem::exists(dir / "o.lod"));
+}
+
+// The sample's LOD of every node kind: each node's dialog shows without a warning, and opening and
+// accepting it, or an edit and the edit that undoes it, writes the LOD back byte for byte.
+TEST(NodeEditCliSample, EveryKindLodShowsAndRoundTripsExactly) {
+    TempDir dir;
+    const std::string db = (dir / "db").string(), lod = (dir / "every.lod").string(),
+                      resaved = (dir / "resaved.lod").string(), out = (dir / "out.lod").string();
+    ASSERT_EQ(runCli({"make-sample", db}), 0);
+    ASSERT_EQ(runCli({"lod-extract", db, "5", lod}), 0);
+    ASSERT_EQ(runCli({"lod-resave", lod, resaved}), 0);
+    const std::vector<uint8_t> expected = readBytes(resaved);
+    const LodModel m = readBack(lod);
+
+    // Every kind, a two-sided textured LP and per-vertex colours and normals.
+    std::set<NodeKind> kinds;
+    bool twoSidedTextured = false, perVertex = false;
+    for (const NodeRecord& n : m.nodes) {
+        kinds.insert(n.kind());
+        if (n.kind() == NodeKind::LP)
+            twoSidedTextured = primLayout(n.prim.pType).textured && primLayout(n.sideB.pType).textured &&
+                               n.prim.texture != n.sideB.texture;
+        const PrimLayout l = primLayout(n.prim.pType);
+        if (isPrimitiveNode(n.kind()) && l.color == PerVertex::Each && l.normal == PerVertex::Each)
+            perVertex = true;
+    }
+    EXPECT_EQ(kinds.size(), 11u);
+    EXPECT_TRUE(twoSidedTextured);
+    EXPECT_TRUE(perVertex);
+
+    // An edit and its inverse per kind; every other node is opened and accepted as it is.
+    auto inverse = [](NodeKind k) -> std::string {
+        switch (k) {
+        case NodeKind::Root:
+        case NodeKind::SubTree:
+        case NodeKind::DOF:
+        case NodeKind::Special:
+            return "scale 2,4,8; scale 0.5,0.25,0.125; accept; open; accept";
+        case NodeKind::PT:
+        case NodeKind::LP:
+        case NodeKind::CP:
+            return "reverse; reverse; accept";
+        case NodeKind::Switch:
+            return "add-state; delete-state 2; accept";
+        case NodeKind::Split:
+            return "swap 0; swap 0; accept";
+        case NodeKind::LitString:
+            return "add-point; delete-point 4; accept";
+        default:
+            return "open; accept";
+        }
+    };
+    for (int node = 0; node < m.nodeCount(); ++node) {
+        const NodeKind kind = m.nodes[std::size_t(node)].kind();
+        SCOPED_TRACE(std::to_string(node) + " " + kindName(kind));
+        std::string o, e;
+        ASSERT_EQ(runCli({"node-show", db, "5", std::to_string(node)}, &o, &e), 0) << e;
+        EXPECT_EQ(
+            o.find("Node " + std::to_string(node) + ": " + kindName(kind) + " (" + nodeDialogName(kind)), 0u)
+            << o;
+        EXPECT_NE(o.find("Accept: no warning"), std::string::npos) << o;
+        for (const std::string& ops : {std::string("open; accept"), inverse(kind)}) {
+            SCOPED_TRACE(ops);
+            std::filesystem::remove(out);
+            ASSERT_EQ(
+                runCli({"node-edit", db, "5", std::to_string(node), "--ops", ops, "--out", out}, &o, &e), 0)
+                << e;
+            EXPECT_EQ(readBytes(out), expected);
+        }
+    }
 }
 
 } // namespace

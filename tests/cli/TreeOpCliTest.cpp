@@ -207,5 +207,18 @@ TEST(LodDumpTables, JsonListsVectorsAndEachPrimitivesNumbers) {
     EXPECT_EQ(runCli({"lod-dump", (dir / "a.lod").string(), "--tables"}, &o, &e), 2);
 }
 
+// The result of a LOD of a folder never replaces the folder's own KoreaObj.lod (it would hold one LOD).
+TEST(TreeOpCliSample, OutputOverTheDatabaseLodFileIsRefused) {
+    TempDir dir;
+    const std::string db = (dir / "db").string();
+    ASSERT_EQ(runCli({"make-sample", db}), 0);
+    const auto lodFile = dir / "db" / "KoreaObj.lod";
+    const std::vector<uint8_t> before = readBytes(lodFile);
+    std::string e;
+    EXPECT_EQ(runCli({"tree-op", db, "0", "--ops", "delete 3", "--out", lodFile.string()}, nullptr, &e), 1);
+    EXPECT_NE(e.find("is a file of the object database"), std::string::npos) << e;
+    EXPECT_EQ(readBytes(lodFile), before);
+}
+
 } // namespace
 } // namespace ns::test
