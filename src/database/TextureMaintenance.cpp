@@ -212,6 +212,31 @@ Result<int> checkBadTextures(ObjectDatabase& db, Ui& ui) {
     return bad;
 }
 
+bool changeTexturePalette(ObjectDatabase& db, int t, int p, Ui& ui) {
+    HdrFile& hdr = db.hdr;
+    const int textures = int(heldTextures(hdr)), palettes = int(hdr.heldPalettes().size());
+    if (t < 0 || t >= textures) {
+        ui.message(formatText("Texture %d is not in the texture directory (0-%d).", t, textures - 1),
+                   "Texture ID Error", Icon::Error);
+        return false;
+    }
+    if (p < 0 || p >= palettes) {
+        ui.message(formatText("Palette %d is not in the palette table (0-%d).", p, palettes - 1),
+                   "Palette Error", Icon::Error);
+        return false;
+    }
+    if (refuseWrite(hdr, ui, "Palette Error")) return false;
+    TextureEntry& e = hdr.textures[std::size_t(t)];
+    const TextureEntry before = e;
+    e.paletteIndex = uint32_t(p);
+    e.chromaKey = chromaKeyFor(hdr, p);
+    if (!hdr.save(ui)) {
+        e = before;
+        return false;
+    }
+    return true;
+}
+
 Result<int> findUnusedTextures(ObjectDatabase& db, Ui& ui, bool report) {
     HdrFile& hdr = db.hdr;
     const uint32_t count = heldTextures(hdr);

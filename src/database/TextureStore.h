@@ -67,6 +67,10 @@ Result<int> appendTexturesCommand(ObjectDatabase& db, Ui& ui,
 bool deleteTexture(ObjectDatabase& db, int t, Ui& ui);
 // "De&lete Texture...": asks whether to go on and for the number, then deleteTexture().
 bool deleteTextureCommand(ObjectDatabase& db, Ui& ui);
+// "Chg Palette": texture t of the directory is shown on palette p from now on (its transparent colour
+// word follows the palette) and the header is saved at once. A texture or palette the tables do not
+// hold is refused with a message; on a failed save the entry keeps its old values.
+bool changeTexturePalette(ObjectDatabase& db, int t, int p, Ui& ui);
 // "Compact KoreaObj.tex", "Check KoreaObj.tex" and the silent compaction. False on failure.
 bool compactTextureFile(ObjectDatabase& db, Ui& ui, TextureCompaction mode);
 // "Bad Textures Check": the number of bad textures (report in BadTextures.txt).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace ns {
 namespace {
@@ -205,6 +206,61 @@ void SplitPlaneEditor::exit() {
     if (angles.x == opened_.x && angles.z == opened_.z && location == openedLocation_) return;
     const Vec3 n = refresh();
     plane_ = {n.x, n.y, n.z, location};
+}
+
+PlaneSide planeSide(const std::array<float, 4>& plane, Vec3 p) {
+    const float s = plane[0] * p.x + plane[1] * p.y + plane[2] * p.z + plane[3];
+    return s > 0 ? PlaneSide::Front : s < 0 ? PlaneSide::Back : PlaneSide::On;
+}
+
+namespace {
+float axisOf(Vec3 v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
+} // namespace
+
+std::array<float, 2> PreviewPanel::at(Vec3 p) const {
+    return {(axisOf(p, across) - axisOf(centre, across)) / half, (axisOf(p, up) - axisOf(centre, up)) / half};
+}
+
+bool PreviewPanel::trace(const std::array<float, 4>& plane, std::array<float, 4>& out) const {
+    // In panel units the plane reads a·u + b·v + k = 0.
+    const float a = plane[std::size_t(across)] * half, b = plane[std::size_t(up)] * half;
+    const float k = plane[0] * centre.x + plane[1] * centre.y + plane[2] * centre.z + plane[3];
+    if (std::fabs(a) < 1e-6f && std::fabs(b) < 1e-6f) return false;
+    std::vector<std::array<float, 2>> hits;
+    auto keep = [&](float u, float v) {
+        if (u < -1.0001f || u > 1.0001f || v < -1.0001f || v > 1.0001f) return;
+        for (const auto& h : hits)
+            if (std::fabs(h[0] - u) < 1e-5f && std::fabs(h[1] - v) < 1e-5f) return;
+        hits.push_back({u, v});
+    };
+    for (float edge : {-1.0f, 1.0f}) {
+        if (std::fabs(b) > 1e-6f) keep(edge, -(a * edge + k) / b);
+        if (std::fabs(a) > 1e-6f) keep(-(b * edge + k) / a, edge);
+    }
+    if (hits.size() < 2) return false;
+    out = {hits[0][0], hits[0][1], hits[1][0], hits[1][1]};
+    return true;
+}
+
+std::array<PreviewPanel, 3> previewPanels(const VectorTable& vectors) {
+    Vec3 lo{0, 0, 0}, hi{0, 0, 0};
+    if (!vectors.empty()) lo = hi = vectors.front();
+    for (const Vec3& v : vectors) {
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    }
+    const Vec3 c{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
+    // A margin of a tenth, and at least a foot, so that points stay off the edges.
+    const float half = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, 2.0f}) / 2 * 1.1f;
+    return {PreviewPanel{"Top", 0, 1, c, half}, PreviewPanel{"Front", 1, 2, c, half},
+            PreviewPanel{"Side", 0, 2, c, half}};
+}
+
+std::array<float, 4> previewPlane(const SplitPlaneEditor& editor) {
+    const Vec3 n = splitNormalOf(editor.angles);
+    return {n.x, n.y, n.z, editor.location};
 }
 
 } // namespace ns

@@ -78,4 +78,27 @@ class SplitPlaneEditor {
     float openedLocation_ = 0;
 };
 
+// The split-plane preview: the plane being edited over the vectors of the Split's table owner, seen in
+// three views. A point lies on the plane's front when n.p + d > 0.
+enum class PlaneSide { Front, Back, On };
+PlaneSide planeSide(const std::array<float, 4>& plane, Vec3 p);
+
+// One view: model axes across and up (0 x, 1 y, 2 z) over the square centre ± half; the third axis is
+// taken at the centre's value.
+struct PreviewPanel {
+    const char* name = "";
+    int across = 0, up = 1;
+    Vec3 centre;
+    float half = 1;
+    // A point in panel units: -1 .. 1 across and up.
+    std::array<float, 2> at(Vec3 p) const;
+    // The plane's trace across the square in panel units (two end points); false when it misses the
+    // square or the plane lies parallel to the view.
+    bool trace(const std::array<float, 4>& plane, std::array<float, 4>& out) const;
+};
+// "Top" (x across, y up), "Front" (y, z) and "Side" (x, z) around the vectors' bounding box.
+std::array<PreviewPanel, 3> previewPanels(const VectorTable& vectors);
+// The plane the split-plane editor shows: its fields' normal (unit) and location.
+std::array<float, 4> previewPlane(const SplitPlaneEditor& editor);
+
 } // namespace ns

@@ -1,9 +1,11 @@
 #include "lodediting/NodeDialogs.h"
 
 #include "platform/NumberText.h"
+#include "platform/TextFormat.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace ns {
 namespace {
@@ -162,6 +164,40 @@ bool markSwitchPresent(LodNumbering& numbering, int number) {
     if (number < 0 || number > 24) return false;
     numbering.switchMarks[std::size_t(number)] = numbering.switchVisible[std::size_t(number)] = true;
     return true;
+}
+
+std::string dofSwitchReference(const LodModel& model) {
+    std::map<int, std::vector<int>> dofs, switches;
+    std::map<int, std::size_t> states;
+    for (int i = 0; i < model.nodeCount(); ++i) {
+        const NodeRecord& n = model.nodes[std::size_t(i)];
+        if (n.kind() == NodeKind::DOF) dofs[n.dofNumber].push_back(i);
+        if (n.kind() == NodeKind::Switch) {
+            switches[n.switchNumber].push_back(i);
+            states[n.switchNumber] = std::max(states[n.switchNumber], n.states.size());
+        }
+    }
+    auto nodes = [](const std::vector<int>& list) {
+        std::string text = list.size() == 1 ? "node" : "nodes";
+        for (int i : list)
+            text += " " + std::to_string(i);
+        return text;
+    };
+    std::string text = "DOF numbers\n"
+                       "  \"DOF #\" takes 0 to 31; the palette marks, shows and animates 0 to 30.\n"
+                       "  A DOF turns its branch by its matrix and moves it by its translation.\n";
+    if (dofs.empty()) text += "  This LOD has no DOF.\n";
+    for (const auto& [number, list] : dofs)
+        text += formatText("  DOF %d: ", number) + nodes(list) +
+                (number < 0 || number > 30 ? " (not marked)" : "") + "\n";
+    text += "\nSwitch numbers\n"
+            "  \"Switch #\" takes 0 to 25; the palette marks and shows 0 to 24.\n"
+            "  A switch draws one of its states at a time.\n";
+    if (switches.empty()) text += "  This LOD has no Switch.\n";
+    for (const auto& [number, list] : switches)
+        text += formatText("  Switch %d (%d states): ", number, int(states[number])) + nodes(list) +
+                (number < 0 || number > 24 ? " (not marked)" : "") + "\n";
+    return text;
 }
 
 const std::vector<std::string>& scriptNames() {

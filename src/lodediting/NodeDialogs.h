@@ -49,6 +49,9 @@ bool reportDataError(const std::optional<std::string>& error, Ui& ui);
 // marked.
 bool markDofPresent(LodNumbering& numbering, int dof);
 bool markSwitchPresent(LodNumbering& numbering, int number);
+// "DOF Types..." and "Switch Types...": the reference of DOF and switch numbers, what the dialogs and
+// the palette take, and the numbers the model's DOF and Switch nodes use, with their nodes.
+std::string dofSwitchReference(const LodModel& model);
 
 // ---- Root ----
 

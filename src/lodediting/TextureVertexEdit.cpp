@@ -103,4 +103,11 @@ void TextureVertexEditor::setVertex(int k, TexCoord uv) {
     if (k >= 0 && k < vertexCount()) uvs_[std::size_t(k)] = uv;
 }
 
+int texturePage(int position, int count, int sets) {
+    if (position < 0 || position >= count) return 0;
+    sets = std::max(1, sets);
+    const int perSet = std::max(1, count / sets);
+    return std::min(position / perSet, sets - 1) + 1;
+}
+
 } // namespace ns

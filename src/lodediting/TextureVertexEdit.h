@@ -18,6 +18,11 @@ void rotateUvs(std::vector<TexCoord>& uvs, bool clockwise, bool times10);
 // "Mirror": "Horizontal" u becomes 2·c_u − u, "Vertical" v becomes 2·c_v − v.
 void mirrorUvs(std::vector<TexCoord>& uvs, bool horizontal);
 
+// The "Page" read-out: the texture set, from 1, that holds position `position` of a Root list of `count`
+// textures split into `sets` sets of count / sets each (as the texture set viewer splits it; what is
+// left over belongs to the last set). 0 when the position is not in the list.
+int texturePage(int position, int count, int sets);
+
 // The picture's view: zoom 1 the whole picture, zoom 3 one third of it (pan -1..1 thirds from the middle).
 struct TextureView {
     int side = 256; // the picture's size in pixels

@@ -1,5 +1,8 @@
 #include "lodediting/ui/DOFnSwitchesDlg.h"
 
+#include "lodediting/NodeDialogs.h"
+#include "lodediting/ui/NodeDialogsUi.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -89,7 +92,8 @@ DOFnSwitchesDlg::DOFnSwitchesDlg(LodEditor& editor, Ui& ui, QWidget* parent)
         Q_EMIT redraw();
     });
     connect(reference_, &QPushButton::clicked, this, [this] {
-        ui_.message(notAvailableText("DOF & Switches"), kNotAvailableTitle, Icon::Information);
+        DOFnSwitchesRefDlg d(QString::fromStdString(dofSwitchReference(editor_.model())), this);
+        exec ? exec(d) : d.exec();
     });
     sync();
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -33,6 +34,8 @@ class DOFnSwitchesDlg : public QDialog {
     void tick();
     // Shows the editor's state (after a regeneration brought new numbers).
     void sync();
+    // Runs the reference dialog of "DOF && Switches" (tests answer it).
+    std::function<int(QDialog&)> exec;
 
   Q_SIGNALS:
     void redraw();

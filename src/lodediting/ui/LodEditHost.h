@@ -23,6 +23,9 @@ class LodEditHost {
     // "Parts Factory": its modal dialog, which works on the clipboard and borrows the window's view; the
     // dialog's result.
     virtual int partsFactory(ViewState& view, Rgb background) = 0;
+    // The Root dialog's "View Texures": the texture set viewer on the loaded model; false when nothing
+    // was shown.
+    virtual bool viewModelTextures() { return false; }
 };
 
 } // namespace ns

@@ -190,6 +190,9 @@ NodePropertyDlg::NodePropertyDlg(NodeDialogHost& host, QWidget* parent) : QDialo
         });
         button("Vectors...", [this] { openVectors(); });
         button("Normals...", [this] { openNormals(false); });
+        button("View Texures", [this] {
+            if (host_.viewTextures) host_.viewTextures();
+        })->setEnabled(bool(host_.viewTextures) && !n.textures.empty());
         button("?", [this] {
             std::string text;
             for (std::size_t i = 0; i < scriptNames().size(); ++i)
@@ -225,6 +228,7 @@ NodePropertyDlg::NodePropertyDlg(NodeDialogHost& host, QWidget* parent) : QDialo
             readFields();
             if (host_.editDof) host_.editDof(host_.wc.node);
         });
+        button("DOF Types...", [this] { showDofSwitchReference(); });
         break;
     case NodeKind::Switch:
         addField(form, "Switch #", QString::number(n.switchNumber));
@@ -246,6 +250,7 @@ NodePropertyDlg::NodePropertyDlg(NodeDialogHost& host, QWidget* parent) : QDialo
             readFields();
             if (host_.plus({LinkField::State, state}) == kDialogTreeChanged) done(kDialogTreeChanged);
         });
+        button("Switch Types...", [this] { showDofSwitchReference(); });
         break;
     case NodeKind::Split:
         addField(form, "Front Ptr", QString::number(n.frontPtr))->setReadOnly(true);
@@ -266,7 +271,7 @@ NodePropertyDlg::NodePropertyDlg(NodeDialogHost& host, QWidget* parent) : QDialo
         });
         button("Edit", [this] {
             readFields();
-            SplitPlaneDlg d(host_.wc.copy.plane, this);
+            SplitPlaneDlg d(host_.wc.copy.plane, host_.wc.vectors, this);
             host_.exec(d);
             refresh();
         });
@@ -696,6 +701,11 @@ void NodePropertyDlg::refresh() {
     }
 }
 
+void NodePropertyDlg::showDofSwitchReference() {
+    DOFnSwitchesRefDlg d(QString::fromStdString(dofSwitchReference(host_.model)), this);
+    host_.exec(d);
+}
+
 void NodePropertyDlg::runData(QDialog& dlg) {
     const int r = host_.exec(dlg);
     if (r == kDialogTreeChanged || r == kDialogAccepted) tablesWritten_ = true;
@@ -1100,6 +1110,20 @@ LODTextureDlg::LODTextureDlg(NodeDialogHost& host, QWidget* parent)
         core_.remove(chosen());
         refresh();
     });
+    // The palette is the texture directory's: it changes for every model at once and is saved at once.
+    f->addRow(makeButton(this, grid, buttons, "Chg Palette",
+                         [this, chosen] {
+                             const auto& t = core_.textures();
+                             if (!host_.db || chosen() < 0 || chosen() >= int(t.size())) return;
+                             changeTexturePalette(*host_.db, t[std::size_t(chosen())], inum(palette_),
+                                                  host_.ui);
+                             const auto held = host_.hdr.heldTextures();
+                             const int32_t g = t[std::size_t(chosen())];
+                             if (g >= 0 && std::size_t(g) < held.size())
+                                 palette_->setText(QString::number(held[std::size_t(g)].paletteIndex));
+                         }),
+              palette_);
+    buttons["Chg Palette"]->setEnabled(host_.db != nullptr);
     makeButton(this, grid, buttons, "Copy && Append", [this] {
         std::vector<int> lines;
         for (auto* item : list_->selectedItems())
@@ -1219,8 +1243,17 @@ NodeTextureEditDlg::NodeTextureEditDlg(NodeDialogHost& host, Primitive* prim, in
     info->addRow(
         "Palette",
         new QLabel(known ? QString::number(held[std::size_t(globalTexture)].paletteIndex) : "", this));
-    // The picture is one page: the texture's own.
-    info->addRow("Page", new QLabel(known ? "1" : "", this));
+    // The page is the texture set of the LOD's parent that holds the texture's position in the Root list:
+    // the polygon's own position, else the first that lists the texture.
+    const auto& list = host.model.nodes.front().textures;
+    int position = prim && prim->texture >= 0 && prim->texture < int(list.size()) &&
+                           list[std::size_t(prim->texture)] == globalTexture
+                       ? prim->texture
+                       : int(std::find(list.begin(), list.end(), globalTexture) - list.begin());
+    const int page = texturePage(position, int(list.size()), host.textureSets);
+    page_ = new QLabel(page > 0 ? QString::number(page) : "", this);
+    page_->setObjectName("Page");
+    info->addRow("Page", page_);
     info->addRow("Vertices", new QLabel(QString::number(core_.vertexCount()), this));
     vertex_ = new QSpinBox(this);
     vertex_->setObjectName("Vertex");
@@ -1339,10 +1372,13 @@ void NodeTextureEditDlg::accept() {
 
 // ---- "Split Plane Contol" ----
 
-SplitPlaneDlg::SplitPlaneDlg(std::array<float, 4>& plane, QWidget* parent) : QDialog(parent), core_(plane) {
+SplitPlaneDlg::SplitPlaneDlg(std::array<float, 4>& plane, const VectorTable& vectors, QWidget* parent)
+    : QDialog(parent), core_(plane), vectors_(vectors) {
     setObjectName("SplitPlaneDlg");
     setWindowTitle("Split Plane Contol");
-    auto* main = new QVBoxLayout(this);
+    auto* outer = new QHBoxLayout(this);
+    auto* main = new QVBoxLayout;
+    outer->addLayout(main);
     auto* f = new QFormLayout;
     main->addLayout(f);
     for (const char* name : {"X (Deg.)", "Y (Deg.)", "Z (Deg.)", "Location"}) {
@@ -1384,7 +1420,51 @@ SplitPlaneDlg::SplitPlaneDlg(std::array<float, 4>& plane, QWidget* parent) : QDi
         show();
     });
     makeButton(this, grid, buttons, "Exit", [this] { accept(); });
+    preview_ = new QLabel(this);
+    preview_->setObjectName("Preview");
+    outer->addWidget(preview_);
     show();
+}
+
+QPushButton* SplitPlaneDlg::button(const QString& caption) const {
+    return findChild<QPushButton*>(caption);
+}
+
+QColor SplitPlaneDlg::sideColor(PlaneSide side) {
+    return side == PlaneSide::Front  ? QColor(0, 200, 0)
+           : side == PlaneSide::Back ? QColor(220, 0, 0)
+                                     : QColor(Qt::yellow);
+}
+
+QImage SplitPlaneDlg::preview() const {
+    constexpr int kPanel = 140, kGap = 6;
+    const auto panels = previewPanels(vectors_);
+    const std::array<float, 4> plane = previewPlane(core_);
+    QImage img(kPanel, 3 * kPanel + 2 * kGap, QImage::Format_RGB32);
+    img.fill(QColor(Qt::black));
+    QPainter p(&img);
+    for (int k = 0; k < 3; ++k) {
+        const PreviewPanel& panel = panels[std::size_t(k)];
+        const QRectF box(0, k * (kPanel + kGap), kPanel, kPanel);
+        auto pixel = [&](float u, float v) {
+            return QPointF(box.left() + (u + 1) / 2 * (kPanel - 1), box.top() + (1 - v) / 2 * (kPanel - 1));
+        };
+        p.setPen(QColor(Qt::darkGray));
+        p.drawRect(box.adjusted(0, 0, -1, -1));
+        p.drawText(box.adjusted(4, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, panel.name);
+        std::array<float, 4> t{};
+        if (panel.trace(plane, t)) {
+            p.setPen(QPen(QColor(Qt::cyan), 1));
+            p.drawLine(pixel(t[0], t[1]), pixel(t[2], t[3]));
+        }
+        for (const Vec3& v : vectors_) {
+            const auto at = panel.at(v);
+            p.setPen(Qt::NoPen);
+            p.setBrush(sideColor(planeSide(plane, v)));
+            p.drawEllipse(pixel(at[0], at[1]), 2.5, 2.5);
+        }
+    }
+    return img;
 }
 
 void SplitPlaneDlg::show() {
@@ -1392,6 +1472,7 @@ void SplitPlaneDlg::show() {
     fields_["Y (Deg.)"]->setText(QString::asprintf("%4.2f", double(core_.angles.y)));
     fields_["Z (Deg.)"]->setText(QString::asprintf("%4.2f", double(core_.angles.z)));
     fields_["Location"]->setText(floatText(core_.location));
+    preview_->setPixmap(QPixmap::fromImage(preview()));
 }
 
 void SplitPlaneDlg::read() {
@@ -1558,7 +1639,43 @@ MoveModelDlg::MoveModelDlg(LodModel& model, Vec3 preset, QWidget* parent) : QDia
     auto* cancel = new QPushButton("Cancel", this);
     cancel->setObjectName("Cancel");
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The Root's vectors as they stand, to keep the coordinates before or after a move.
+    output_ = new QPushButton("Output Text", this);
+    output_->setObjectName("Output Text");
+    output_->setEnabled(false);
+    connect(output_, &QPushButton::clicked, this, [this] {
+        if (!db_ || !ui_ || model_.nodes.empty()) return;
+        tableListingCommand(ListingKind::Vectors, model_.nodes.front().vectors, db_->store,
+                            db_->settings.startFolder, *ui_);
+    });
     f->addRow(move, cancel);
+    f->addRow(output_);
+}
+
+void MoveModelDlg::setOutput(ObjectDatabase* db, Ui* ui) {
+    db_ = db;
+    ui_ = ui;
+    output_->setEnabled(db_ && ui_);
+}
+
+// ---- "DOFnSwitchesRefDlg" ----
+
+DOFnSwitchesRefDlg::DOFnSwitchesRefDlg(const QString& text, QWidget* parent) : QDialog(parent) {
+    setObjectName("DOFnSwitchesRefDlg");
+    setWindowTitle("DOF and Switch Types");
+    auto* main = new QVBoxLayout(this);
+    text_ = new QLabel(text, this);
+    text_->setObjectName("Reference");
+    text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    main->addWidget(text_);
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("OK");
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    main->addWidget(ok, 0, Qt::AlignRight);
+}
+
+QString DOFnSwitchesRefDlg::text() const {
+    return text_->text();
 }
 
 } // namespace ns

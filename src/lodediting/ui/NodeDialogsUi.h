@@ -8,6 +8,7 @@
 #include "lodediting/TextureVertexEdit.h"
 #include "lodmodel/TreeEdit.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QImage>
 
@@ -50,6 +51,21 @@ struct NodeDialogHost {
     std::function<void(int dof)> editDof;
     // The model changed under the window (redraw).
     std::function<void()> redraw;
+    // "View Texures": the texture set viewer on the loaded model's Root list.
+    std::function<void()> viewTextures;
+    // The texture sets of the LOD's parent (1 without one), for the "Page" read-out.
+    int textureSets = 1;
+};
+
+// "DOFnSwitchesRefDlg": the DOF and switch number reference (closes only).
+class DOFnSwitchesRefDlg : public QDialog {
+    Q_OBJECT
+  public:
+    explicit DOFnSwitchesRefDlg(const QString& text, QWidget* parent = nullptr);
+    QString text() const;
+
+  private:
+    QLabel* text_ = nullptr;
 };
 
 // A field's text as the dialogs show it.
@@ -83,6 +99,7 @@ class NodePropertyDlg : public QDialog {
     void openNormals(bool polygonMode);
     int selectedRow() const;
     void runData(QDialog& dlg);
+    void showDofSwitchReference();
 
     NodeDialogHost& host_;
     std::map<QString, QLineEdit*> fields_;
@@ -223,21 +240,33 @@ class NodeTextureEditDlg : public QDialog {
     QLabel* canvas_ = nullptr;
     QSpinBox* vertex_ = nullptr;
     QLabel *vx_ = nullptr, *vy_ = nullptr, *cx_ = nullptr, *cy_ = nullptr;
+    QLabel* page_ = nullptr;
+
+  public:
+    QLabel* pageLabel() const { return page_; }
 };
 
 // "Split Plane Contol".
 class SplitPlaneDlg : public QDialog {
     Q_OBJECT
   public:
-    SplitPlaneDlg(std::array<float, 4>& plane, QWidget* parent = nullptr);
+    // vectors: the table of the Split's owner, drawn in the preview.
+    SplitPlaneDlg(std::array<float, 4>& plane, const VectorTable& vectors = {}, QWidget* parent = nullptr);
     SplitPlaneEditor& core() { return core_; }
+    QLineEdit* field(const QString& name) const { return fields_.at(name); }
+    QPushButton* button(const QString& caption) const;
+    // The preview as shown: the three views with the plane's trace and the points by side.
+    QImage preview() const;
+    static QColor sideColor(PlaneSide side);
     void accept() override;
 
   private:
     void show();
     void read();
     SplitPlaneEditor core_;
+    VectorTable vectors_;
     std::map<QString, QLineEdit*> fields_;
+    QLabel* preview_ = nullptr;
 };
 
 // "DOF Matrix Edit" (modeless).
@@ -276,9 +305,14 @@ class MoveModelDlg : public QDialog {
   public:
     MoveModelDlg(LodModel& model, Vec3 preset, QWidget* parent = nullptr);
     QLineEdit* field(const QString& name) const { return fields_.at(name); }
+    // "Output Text" writes the Root's vector listing through the database's folder memory; off without.
+    void setOutput(ObjectDatabase* db, Ui* ui);
 
   private:
     LodModel& model_;
+    ObjectDatabase* db_ = nullptr;
+    Ui* ui_ = nullptr;
+    QPushButton* output_ = nullptr;
     std::map<QString, QLineEdit*> fields_;
 };
 

@@ -601,6 +601,10 @@ NodeDialogHost& NodesmithDialog::dialogHost() {
         };
         dialogHost_->editDof = [this](int dof) { openDofEditor(dof, false); };
         dialogHost_->redraw = [this] { afterModelChange(); };
+        dialogHost_->viewTextures = [this] { host_.viewModelTextures(); };
+        const int p = context_.parentRecord;
+        if (p >= 0 && std::size_t(p) < context_.hdr.heldParents().size())
+            dialogHost_->textureSets = std::max(1, int(context_.hdr.parents[std::size_t(p)].textureSets));
     }
     return *dialogHost_;
 }
@@ -633,6 +637,7 @@ void NodesmithDialog::openDofEditor(int dof, bool newDofMode) {
 
 void NodesmithDialog::openMoveModel() {
     MoveModelDlg dlg(context_.model, editor_.measured(), this);
+    dlg.setOutput(context_.db, &context_.ui);
     if (host_.execDialog(dlg) == kDialogAccepted) editor_.commit();
 }
 
@@ -812,6 +817,7 @@ void NodesmithDialog::togglePalette() {
     }
     if (!palette_) {
         palette_ = new DOFnSwitchesDlg(editor_, context_.ui, this);
+        palette_->exec = [this](QDialog& d) { return host_.execDialog(d); };
         palette_->setWindowFlag(Qt::Window);
         connect(palette_, &DOFnSwitchesDlg::redraw, this, [this] { redraw(); });
         connect(palette_, &QDialog::finished, this, [this] { sync(); });

@@ -2,6 +2,7 @@
 // pass to it, and what it asks of the main window.
 #include "lodediting/ui/LodEditHost.h"
 #include "lodediting/ui/NodesmithDialog.h"
+#include "lodediting/ui/TextureViewerDlg.h"
 #include "partsfactory/ui/PartsFactoryDlg.h"
 #include "session/LodDocument.h"
 #include "session/Workspace.h"
@@ -36,6 +37,11 @@ class MainWindow::LodEditHostImpl : public LodEditHost {
         PartsFactoryContext cx{w_.ws_.clipboard, w_.ws_.store, w_.ws_.settings.startFolder, w_.ui_};
         return partsFactoryCommand(cx, view, background, w_.lodEditor(),
                                    [this](QDialog& dialog) { return w_.execDialog(dialog); });
+    }
+
+    bool viewModelTextures() override {
+        return openTextureViewerForModel(w_.lodEditor(), w_.ws_, w_.ui_,
+                                         [this](QDialog& dialog) { return w_.execDialog(dialog); });
     }
 
   private:
