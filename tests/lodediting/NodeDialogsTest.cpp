@@ -768,3 +768,65 @@ TEST(TextureVertexSteps, DraggingZoomAndUndo) {
     EXPECT_NEAR(ed.view.uOf(0), 2.0f / 3, 1e-6);
     EXPECT_NEAR(ed.view.pixelX(ed.view.uOf(123)), 123, 1e-3);
 }
+
+TEST(TextureVertexSteps, PageIsTheTextureSetOfThePosition) {
+    struct Case {
+        int position, count, sets, page;
+    };
+    const Case cases[] = {
+        {0, 12, 2, 1},  {5, 12, 2, 1},  {6, 12, 2, 2}, {11, 12, 2, 2}, // two sets of six
+        {4, 5, 2, 2},   {2, 7, 3, 2},   {6, 7, 3, 3},  {5, 7, 3, 3},   // the remainder is the last set's
+        {0, 3, 0, 1},   {2, 3, 5, 3},                 // no sets: one; more sets than textures
+        {12, 12, 2, 0}, {-1, 12, 2, 0}, {0, 0, 1, 0}, // not in the list
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.position) + " of " + std::to_string(c.count) + " in " +
+                     std::to_string(c.sets));
+        EXPECT_EQ(texturePage(c.position, c.count, c.sets), c.page);
+    }
+}
+
+TEST(SplitPlaneSteps, PreviewSidesAndTraces) {
+    const std::array<float, 4> plane{1, 0, 0, -1}; // x = 1
+    EXPECT_EQ(planeSide(plane, {2, 5, 5}), PlaneSide::Front);
+    EXPECT_EQ(planeSide(plane, {0, 5, 5}), PlaneSide::Back);
+    EXPECT_EQ(planeSide(plane, {1, 5, 5}), PlaneSide::On);
+    const auto panels = previewPanels({{-1, -1, -1}, {3, 3, 3}});
+    EXPECT_STREQ(panels[0].name, "Top");
+    EXPECT_EQ(panels[0].centre, (Vec3{1, 1, 1}));
+    EXPECT_FLOAT_EQ(panels[0].half, 2.2f);
+    // In the top and side views x = 1 runs straight up through the middle; the front view (y, z) looks
+    // along it.
+    for (int k : {0, 2}) {
+        std::array<float, 4> t{};
+        ASSERT_TRUE(panels[std::size_t(k)].trace(plane, t)) << k;
+        EXPECT_NEAR(t[0], 0, 1e-6);
+        EXPECT_NEAR(t[2], 0, 1e-6);
+        EXPECT_NEAR(std::fabs(t[1] - t[3]), 2, 1e-6);
+    }
+    std::array<float, 4> t{};
+    EXPECT_FALSE(panels[1].trace(plane, t));
+    // A plane beyond the square misses it; a diagonal one runs corner to corner.
+    EXPECT_FALSE(panels[0].trace({1, 0, 0, -10}, t));
+    const float r = std::sqrt(0.5f);
+    ASSERT_TRUE(panels[0].trace({r, -r, 0, 0}, t));
+    EXPECT_NEAR(std::fabs(t[0]), 1, 1e-5);
+    EXPECT_NEAR(t[0], t[1], 1e-5);
+    EXPECT_NEAR(t[2], -t[0], 1e-5);
+}
+
+TEST(NodeDialogFields, DofSwitchReferenceNamesTheModelsNumbers) {
+    LodModel m = newLodModel({{0, 0, 0}});
+    addChild(m, 0, makeDof(3, {{1, 0, 0}}));
+    addChild(m, 0, makeDof(31, {{1, 0, 0}}));
+    addChild(m, 0, makeDof(3, {{1, 0, 0}}));
+    addChild(m, 0, makeSwitch(25, 4));
+    finishModel(m);
+    const std::string text = dofSwitchReference(m);
+    EXPECT_NE(text.find("  DOF 3: nodes 1 3\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  DOF 31: node 2 (not marked)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  Switch 25 (4 states): node 4 (not marked)\n"), std::string::npos) << text;
+    const std::string none = dofSwitchReference(newLodModel());
+    EXPECT_NE(none.find("This LOD has no DOF."), std::string::npos);
+    EXPECT_NE(none.find("This LOD has no Switch."), std::string::npos);
+}

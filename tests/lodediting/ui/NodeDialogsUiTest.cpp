@@ -286,3 +286,58 @@ TEST(NodeDialogsUi, SwitchStatesAndMoveModel) {
     button(move, "Move")->click();
     EXPECT_EQ(h.model.nodes[0].vectors[0], (Vec3{2, 3, 4}));
 }
+
+// "View Texures" runs the host's texture set viewer, and is off without one or without textures.
+TEST(NodeDialogsUi, RootViewTexuresRunsTheViewer) {
+    Host h;
+    makeWorkingCopy(h.model, 0, h.wc);
+    {
+        NodePropertyDlg off(h.host);
+        ASSERT_NE(button(off, "View Texures"), nullptr);
+        EXPECT_FALSE(button(off, "View Texures")->isEnabled());
+    }
+    int views = 0;
+    h.host.viewTextures = [&] { ++views; };
+    NodePropertyDlg d(h.host);
+    EXPECT_TRUE(button(d, "View Texures")->isEnabled());
+    button(d, "View Texures")->click();
+    EXPECT_EQ(views, 1);
+    h.wc.copy.textures.clear();
+    NodePropertyDlg empty(h.host);
+    EXPECT_FALSE(button(empty, "View Texures")->isEnabled());
+}
+
+// "DOF Types..." and "Switch Types..." open the reference, which names the model's DOF and switch
+// numbers with their nodes.
+TEST(NodeDialogsUi, DofAndSwitchTypesOpenTheReference) {
+    Host h;
+    NodeRecord sw = makeSwitch(7, 3);
+    addChild(h.model, 0, sw);
+    finishModel(h.model);
+    struct Case {
+        NodeKind kind;
+        const char* button;
+    };
+    for (Case c : {Case{NodeKind::DOF, "DOF Types..."}, Case{NodeKind::Switch, "Switch Types..."}}) {
+        SCOPED_TRACE(c.button);
+        const int node = h.node(c.kind);
+        makeWorkingCopy(h.model, node, h.wc);
+        NodePropertyDlg d(h.host);
+        QString text;
+        h.answer = [&](QDialog& dlg) {
+            if (auto* r = qobject_cast<DOFnSwitchesRefDlg*>(&dlg)) {
+                text = r->text();
+                if (c.kind == NodeKind::DOF) shot(*r, "nodesmith-dof-switch-reference.png");
+            }
+            return 0;
+        };
+        h.opened.clear();
+        ASSERT_NE(button(d, c.button), nullptr);
+        button(d, c.button)->click();
+        EXPECT_EQ(h.opened, (std::vector<std::string>{"DOFnSwitchesRefDlg"}));
+        EXPECT_TRUE(text.contains(QString("DOF 2: node %1").arg(h.node(NodeKind::DOF))))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString("Switch 7 (3 states): node %1").arg(h.node(NodeKind::Switch))))
+            << text.toStdString();
+    }
+}
