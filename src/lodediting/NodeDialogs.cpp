@@ -184,14 +184,14 @@ std::string dofSwitchReference(const LodModel& model) {
         return text;
     };
     std::string text = "DOF numbers\n"
-                       "  \"DOF #\" takes 0 to 31; the palette marks, shows and animates 0 to 30.\n"
+                       "  \"DOF #\" takes 0 to 31; \"Accept\" marks 0 to 30 present in the palette.\n"
                        "  A DOF turns its branch by its matrix and moves it by its translation.\n";
     if (dofs.empty()) text += "  This LOD has no DOF.\n";
     for (const auto& [number, list] : dofs)
         text += formatText("  DOF %d: ", number) + nodes(list) +
                 (number < 0 || number > 30 ? " (not marked)" : "") + "\n";
     text += "\nSwitch numbers\n"
-            "  \"Switch #\" takes 0 to 25; the palette marks and shows 0 to 24.\n"
+            "  \"Switch #\" takes 0 to 25; \"Accept\" marks 0 to 24 present in the palette.\n"
             "  A switch draws one of its states at a time.\n";
     if (switches.empty()) text += "  This LOD has no Switch.\n";
     for (const auto& [number, list] : switches)

@@ -1450,6 +1450,7 @@ QImage SplitPlaneDlg::preview() const {
             return QPointF(box.left() + (u + 1) / 2 * (kPanel - 1), box.top() + (1 - v) / 2 * (kPanel - 1));
         };
         p.setPen(QColor(Qt::darkGray));
+        p.setBrush(Qt::NoBrush);
         p.drawRect(box.adjusted(0, 0, -1, -1));
         p.drawText(box.adjusted(4, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, panel.name);
         std::array<float, 4> t{};

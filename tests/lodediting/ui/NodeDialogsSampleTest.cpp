@@ -241,6 +241,9 @@ TEST(NodeDialogsSample, SplitPlanePreviewFollowsTheAngles) {
         }
         EXPECT_GT(front, 0);
         EXPECT_GT(back, 0);
+        // Away from the points and the trace every panel stays the background.
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(img.pixelColor(70, k * 146 + 137), QColor(Qt::black)) << k;
         shot(*d, "nodesmith-split-plane-dialog.png");
         // X from 0 to 90: the normal turns to +y; every vector in front lies at y > 4.5.
         for (int k = 0; k < 9; ++k)
