@@ -2,16 +2,21 @@
 // change reopens the node in its new dialog, and "Sel Nodes => DOF" leads to the DOF editor.
 #include "EditorFixture.h"
 
+#include "lodediting/ui/DOFnSwitchesDlg.h"
 #include "lodediting/ui/NodeDialogsUi.h"
 #include "lodediting/ui/NodeTreeView.h"
 #include "lodediting/ui/NodesmithDialog.h"
+#include "lodediting/ui/TextureViewerDlg.h"
 #include "shell/SampleDatabase.h"
+#include "shell/SampleLods.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace ns;
 using namespace ns::test;
@@ -103,4 +108,51 @@ TEST(NodeDialogsWindow, SelNodesToDofAsksAndOpensTheDofEditorInNewDofMode) {
     EXPECT_TRUE(f.w().dofEditor()->core().newDofMode());
     EXPECT_FALSE(f.w().dofEditor()->findChild<QCheckBox*>("Apply to Vectors")->isEnabled());
     f.w().dofEditor()->close();
+}
+
+// The sample's LOD of every node kind: every node opens the dialog of its kind through the tree.
+TEST(NodeDialogsWindow, EveryNodeOfTheEveryKindLodOpensItsDialog) {
+    Window f(kSampleEveryKindLod);
+    ASSERT_NE(f.window->lodEditor(), nullptr);
+    std::set<std::string> templates;
+    for (int n = 0; n < f.ws.doc.model.nodeCount(); ++n) {
+        const NodeKind kind = f.ws.doc.model.nodes[std::size_t(n)].kind();
+        SCOPED_TRACE(std::to_string(n) + " " + kindName(kind));
+        f.dialogs.clear();
+        Q_EMIT f.w().tree()->nodeActivated(n);
+        ASSERT_EQ(f.dialogs, (std::vector<std::string>{nodeDialogName(kind)}));
+        templates.insert(f.dialogs.front());
+    }
+    EXPECT_EQ(templates.size(), 11u);
+    EXPECT_FALSE(f.ws.doc.model.changed);
+}
+
+// The Root dialog's "View Texures" shows the loaded model's Root list in the texture set viewer; the
+// palette's "DOF && Switches" and the DOF dialog's "DOF Types..." show the reference.
+TEST(NodeDialogsWindow, ViewTexuresAndTheDofSwitchReference) {
+    Window f(kSampleEveryKindLod);
+    ASSERT_NE(f.window->lodEditor(), nullptr);
+    std::vector<int> shown;
+    f.answer = [&](QDialog& d) {
+        if (auto* v = qobject_cast<TextureViewerDlg*>(&d)) shown = v->viewer().source().textures;
+        if (auto* dlg = qobject_cast<NodePropertyDlg*>(&d)) {
+            if (QPushButton* b = dlg->button("View Texures")) b->click();
+            if (QPushButton* b = dlg->button("DOF Types...")) b->click();
+        }
+        return 0;
+    };
+    Q_EMIT f.w().tree()->nodeActivated(0);
+    EXPECT_EQ(f.dialogs, (std::vector<std::string>{"NodeRootDlg", "TextureViewerDlg"}));
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2}));
+
+    f.dialogs.clear();
+    Q_EMIT f.w().tree()->nodeActivated(f.firstOf(NodeKind::DOF));
+    EXPECT_EQ(f.dialogs, (std::vector<std::string>{"NodeDOFDlg", "DOFnSwitchesRefDlg"}));
+
+    f.dialogs.clear();
+    f.w().button("Show")->click();
+    ASSERT_NE(f.w().palette(), nullptr);
+    f.w().palette()->reference()->click();
+    EXPECT_EQ(f.dialogs, (std::vector<std::string>{"DOFnSwitchesRefDlg"}));
+    f.w().palette()->close();
 }
