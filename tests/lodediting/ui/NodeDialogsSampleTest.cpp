@@ -1,5 +1,6 @@
 // The node dialogs on the sample database: the texture vertex editor over a real texture, the texture
 // list's "Chg Palette", the "Page" read-out, the split-plane preview and Move Model's "Output Text".
+#include "DialogTestApp.h"
 #include "database/TextureBitmap.h"
 #include "database/TextureStore.h"
 #include "lodediting/ui/NodeDialogsUi.h"
@@ -29,20 +30,6 @@ using namespace ns;
 using namespace ns::test;
 
 namespace {
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
-}
-
-void shot(QWidget& w, const char* name) {
-    w.adjustSize();
-    const std::string file = std::string(NODESMITH_BUILD_DIR) + "/" + name;
-    EXPECT_TRUE(w.grab().toImage().save(QString::fromStdString(file))) << file;
-}
 
 QPushButton* button(QWidget& w, const QString& name) {
     return w.findChild<QPushButton*>(name);

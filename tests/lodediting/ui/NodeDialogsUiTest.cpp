@@ -1,4 +1,5 @@
 #include "lodediting/ui/NodeDialogsUi.h"
+#include "DialogTestApp.h"
 #include "lodmodel/LodBuilder.h"
 #include "lodmodel/TableListing.h"
 #include "platform/SettingsStore.h"
@@ -20,20 +21,6 @@ using namespace ns;
 using namespace ns::test;
 
 namespace {
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
-}
-
-void shot(QWidget& w, const char* name) {
-    w.adjustSize();
-    const std::string file = std::string(NODESMITH_BUILD_DIR) + "/" + name;
-    EXPECT_TRUE(w.grab().toImage().save(QString::fromStdString(file))) << file;
-}
 
 // A Root (8 vectors, 8 normals, textures 3 and 4) with a two-sided textured LP, a PT of per-vertex colours
 // and normals, and a DOF.

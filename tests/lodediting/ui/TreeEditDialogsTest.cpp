@@ -1,3 +1,4 @@
+#include "DialogTestApp.h"
 #include "lodediting/ui/AddNodeDlg.h"
 #include "lodmodel/LodBuilder.h"
 #include "platform/qt/RemoveSubtreeDlg.h"
@@ -16,14 +17,6 @@ using namespace ns;
 using namespace ns::test;
 
 namespace {
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
-}
 
 QPushButton* button(QWidget& w, const QString& text) {
     for (auto* b : w.findChildren<QPushButton*>())
