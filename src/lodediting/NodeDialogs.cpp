@@ -186,14 +186,17 @@ std::string dofSwitchReference(const LodModel& model) {
     std::string text = "DOF numbers\n"
                        "  \"DOF #\" takes 0 to 31; \"Accept\" marks 0 to 30 present in the palette.\n"
                        "  A DOF turns its branch by its matrix and moves it by its translation.\n";
-    if (dofs.empty()) text += "  This LOD has no DOF.\n";
+    const bool loaded = !model.nodes.empty();
+    if (!loaded) text += "  No LOD is loaded.\n";
+    if (loaded && dofs.empty()) text += "  This LOD has no DOF.\n";
     for (const auto& [number, list] : dofs)
         text += formatText("  DOF %d: ", number) + nodes(list) +
                 (number < 0 || number > 30 ? " (not marked)" : "") + "\n";
     text += "\nSwitch numbers\n"
             "  \"Switch #\" takes 0 to 25; \"Accept\" marks 0 to 24 present in the palette.\n"
             "  A switch draws one of its states at a time.\n";
-    if (switches.empty()) text += "  This LOD has no Switch.\n";
+    if (!loaded) text += "  No LOD is loaded.\n";
+    if (loaded && switches.empty()) text += "  This LOD has no Switch.\n";
     for (const auto& [number, list] : switches)
         text += formatText("  Switch %d (%d states): ", number, int(states[number])) + nodes(list) +
                 (number < 0 || number > 24 ? " (not marked)" : "") + "\n";

@@ -13,8 +13,8 @@ using G = MenuGroup;
 // Commands whose work is not part of this build yet; they stay grey.
 bool awaitsItsPart(int id) {
     static const int ids[] = {
-        cmd::InstallModel,    cmd::ExportObjective, cmd::LoadObjective, cmd::ReplaceObjective,
-        cmd::RotateObjective, cmd::DofSwitchTypes,  cmd::ScriptTypes,
+        cmd::InstallModel,     cmd::ExportObjective, cmd::LoadObjective,
+        cmd::ReplaceObjective, cmd::RotateObjective, cmd::ScriptTypes,
     };
     return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
 }

@@ -829,4 +829,7 @@ TEST(NodeDialogFields, DofSwitchReferenceNamesTheModelsNumbers) {
     const std::string none = dofSwitchReference(newLodModel());
     EXPECT_NE(none.find("This LOD has no DOF."), std::string::npos);
     EXPECT_NE(none.find("This LOD has no Switch."), std::string::npos);
+    const std::string unloaded = dofSwitchReference(LodModel{});
+    EXPECT_NE(unloaded.find("No LOD is loaded."), std::string::npos);
+    EXPECT_EQ(unloaded.find("This LOD"), std::string::npos);
 }

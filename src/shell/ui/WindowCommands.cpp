@@ -1,5 +1,7 @@
 #include "shell/ui/MainWindow.h"
 
+#include "lodediting/NodeDialogs.h"
+#include "lodediting/ui/NodeDialogsUi.h"
 #include "session/Workspace.h"
 #include "shell/Commands.h"
 #include "shell/ui/HelpDialogs.h"
@@ -69,6 +71,11 @@ void MainWindow::registerWindowCommands() {
         if (viewerHelp_) viewerHelp_->close();
         viewerHelp_ = new ViewerHelpDlg(this);
         viewerHelp_->show();
+        return true;
+    });
+    table.add(cmd::DofSwitchTypes, [this] {
+        DOFnSwitchesRefDlg reference(QString::fromStdString(dofSwitchReference(ws_.doc.model)), this);
+        runDialog_(reference);
         return true;
     });
     table.add(cmd::About, [this] {

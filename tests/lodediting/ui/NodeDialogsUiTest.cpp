@@ -320,6 +320,7 @@ TEST(NodeDialogsUi, DofAndSwitchTypesOpenTheReference) {
         };
         h.opened.clear();
         ASSERT_NE(button(d, c.button), nullptr);
+        shot(d, c.kind == NodeKind::DOF ? "nodesmith-dof-dialog.png" : "nodesmith-switch-dialog.png");
         button(d, c.button)->click();
         EXPECT_EQ(h.opened, (std::vector<std::string>{"DOFnSwitchesRefDlg"}));
         EXPECT_TRUE(text.contains(QString("DOF 2: node %1").arg(h.node(NodeKind::DOF))))

@@ -7,6 +7,7 @@
 #include "lodediting/ui/NodeTreeView.h"
 #include "lodediting/ui/NodesmithDialog.h"
 #include "lodediting/ui/TextureViewerDlg.h"
+#include "shell/Commands.h"
 #include "shell/SampleDatabase.h"
 #include "shell/SampleLods.h"
 
@@ -148,6 +149,19 @@ TEST(NodeDialogsWindow, ViewTexuresAndTheDofSwitchReference) {
     f.dialogs.clear();
     Q_EMIT f.w().tree()->nodeActivated(f.firstOf(NodeKind::DOF));
     EXPECT_EQ(f.dialogs, (std::vector<std::string>{"NodeDOFDlg", "DOFnSwitchesRefDlg"}));
+
+    // The Help menu's "&DOF and Switch Types..." shows it for the loaded LOD.
+    f.dialogs.clear();
+    QString text;
+    f.answer = [&](QDialog& d) {
+        if (auto* r = qobject_cast<DOFnSwitchesRefDlg*>(&d)) text = r->text();
+        return 0;
+    };
+    f.window->command(cmd::DofSwitchTypes);
+    EXPECT_EQ(f.dialogs, (std::vector<std::string>{"DOFnSwitchesRefDlg"}));
+    EXPECT_TRUE(text.contains(QString("DOF 1: node %1").arg(f.firstOf(NodeKind::DOF)))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString("Switch 1 (2 states): node %1").arg(f.firstOf(NodeKind::Switch))))
+        << text.toStdString();
 
     f.dialogs.clear();
     f.w().button("Show")->click();
