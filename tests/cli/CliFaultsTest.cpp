@@ -222,10 +222,14 @@ class Template {
             fail("tex-pack: " + r.err);
             return;
         }
-        r = runIn(dir_.path(), {"lod-delete-appended", db().string(), "--yes"}, false);
-        if (r.exit != 0) {
-            fail("lod-delete-appended: " + r.err);
-            return;
+        // The last two LODs go (every node kind, then the panels), so that the panels' textures stand
+        // unused and tex-unused has a report to write.
+        for (int k = 0; k < 2; ++k) {
+            r = runIn(dir_.path(), {"lod-delete-appended", db().string(), "--yes"}, false);
+            if (r.exit != 0) {
+                fail("lod-delete-appended: " + r.err);
+                return;
+            }
         }
         r = runIn(dir_.path(), {"tex-delete", db().string(), "-1"}, false);
         if (r.exit != 0) {

@@ -90,14 +90,16 @@ TEST_F(CliResults, LodCheckFailsOnAFileShorterThanItsDirectory) {
     ASSERT_EQ(runCli({"lod-check", db.string()}, &out, &err), 0) << err;
     auto lod = readBytes(db / "KoreaObj.lod");
     const std::size_t full = lod.size();
-    lod.resize(full - 1000);
+    // Past the last LOD (no parent uses it) into the panels, which a parent uses.
+    constexpr std::size_t kCut = 3000;
+    lod.resize(full - kCut);
     writeBytes(db / "KoreaObj.lod", lod);
     EXPECT_EQ(runCli({"lod-check", db.string()}, &out, &err), 1);
     EXPECT_TRUE(said("KoreaObj.lod is shorter than its directory: the file has " +
-                     std::to_string(full - 1000) + " bytes, its LODs reach to byte " + std::to_string(full) +
+                     std::to_string(full - kCut) + " bytes, its LODs reach to byte " + std::to_string(full) +
                      "."))
         << err;
-    EXPECT_FALSE(said("-1000 bytes unaccounted")) << err;
+    EXPECT_FALSE(said("-" + std::to_string(kCut) + " bytes unaccounted")) << err;
     EXPECT_TRUE(said("points beyond the end of KoreaObj.lod")) << err;
 }
 

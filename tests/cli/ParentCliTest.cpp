@@ -110,8 +110,9 @@ TEST_F(ParentCli, ImportInstallsTheLodFilesAndSaves) {
         run({"parent-import-ihr", (root / "p.ihr").string(), "--install", root.path().string(), "--save"}), 0)
         << err;
     auto hdr = header();
-    EXPECT_EQ(hdr->lodCount, 6u);
-    EXPECT_EQ(hdr->parentData[4].lods[0].lodNumber(), 5);
+    // The sample's six LODs, then the one installed.
+    EXPECT_EQ(hdr->lodCount, 7u);
+    EXPECT_EQ(hdr->parentData[4].lods[0].lodNumber(), 6);
 }
 
 TEST_F(ParentCli, SetupTakesTheWizardSteps) {

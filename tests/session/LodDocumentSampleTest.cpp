@@ -56,7 +56,10 @@ TEST(LodStoreSample, ModelsAndClassesOpen) {
 
     LodCheckReport report;
     ASSERT_TRUE(checkKoreaObjLod(ws, ui, LodCheckMode::Check, &report));
-    EXPECT_FALSE(report.needsCompacting());
+    // The LOD of every node kind has no parent: the check counts it a ghost, and nothing else.
+    EXPECT_EQ(report.ghostNumbers, std::vector<int>{kSampleEveryKindLod});
+    EXPECT_EQ(report.ghostParents, 0);
+    EXPECT_EQ(report.unaccounted(), 0);
     EXPECT_TRUE(ui.messages().size() == 1u) << ui.lastMessage().text;
 }
 

@@ -84,12 +84,6 @@ QColor texel(const Sample& s, int global, int x, int y, int& side) {
     return QColor(px[2], px[1], px[0]);
 }
 
-void mouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButton b) {
-    QMouseEvent e(type, at, w->mapToGlobal(at), b, type == QEvent::MouseButtonRelease ? Qt::NoButton : b,
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
 } // namespace
 
 // The textured PT of the every-kind LOD (per-vertex colours and normals, u and v 0 .. 0.5) over sample
@@ -125,9 +119,9 @@ TEST(NodeDialogsSample, TextureVertexEditorOverASampleTexture) {
     ASSERT_NE(spin, nullptr);
     spin->setValue(2);
     QWidget* canvas = d.findChild<QLabel*>("Picture");
-    mouse(canvas, QEvent::MouseButtonPress, QPointF(S * 0.5, S * 0.5), Qt::LeftButton);
-    mouse(canvas, QEvent::MouseMove, QPointF(S * 0.75, S * 0.25), Qt::LeftButton);
-    mouse(canvas, QEvent::MouseButtonRelease, QPointF(S * 0.75, S * 0.25), Qt::LeftButton);
+    sendMouse(canvas, QEvent::MouseButtonPress, QPointF(S * 0.5, S * 0.5), Qt::LeftButton);
+    sendMouse(canvas, QEvent::MouseMove, QPointF(S * 0.75, S * 0.25), Qt::LeftButton);
+    sendMouse(canvas, QEvent::MouseButtonRelease, QPointF(S * 0.75, S * 0.25), Qt::LeftButton);
     EXPECT_NEAR(d.core().uvs()[2].u, 0.75f, 1e-3);
     EXPECT_NEAR(d.core().uvs()[2].v, 0.25f, 1e-3);
     EXPECT_EQ(d.core().uvs()[0], (TexCoord{0, 0}));
