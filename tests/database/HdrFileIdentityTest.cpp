@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -43,6 +44,12 @@ std::vector<Input> baseInputs() {
         lodRefs = p % 11;
     };
     inputs.push_back({"hand-laid wide", test::headerBytes(wide)});
+    // All-zero palettes are skipped while their entries are still clear: zero ones among others, and a
+    // zero one last.
+    std::vector<uint8_t> zeroPalettes = test::headerBytes(wide);
+    for (std::size_t p : {2, 3, 11})
+        std::fill_n(zeroPalettes.begin() + std::ptrdiff_t(12 + 16 * wide.colors + 4 + 1032 * p), 1032, 0);
+    inputs.push_back({"hand-laid zero palettes", zeroPalettes});
     for (test::NamedBytes& f : test::filesIn(NODESMITH_SOURCE_DIR "/fuzz/corpus/header", "corpus "))
         inputs.push_back(std::move(f));
     return inputs;
@@ -50,7 +57,7 @@ std::vector<Input> baseInputs() {
 
 TEST(HdrFileIdentity, BlockLoadAndSaveMatchTheFieldByFieldReference) {
     std::vector<Input> inputs = baseInputs();
-    ASSERT_GE(inputs.size(), 5u); // sample, two hand-laid, the corpus
+    ASSERT_GE(inputs.size(), 6u); // sample, three hand-laid, the corpus
     ASSERT_EQ(inputs[0].name, "sample database");
     {
         // The sample's header loads completely and saves as it was read.
@@ -67,6 +74,8 @@ TEST(HdrFileIdentity, BlockLoadAndSaveMatchTheFieldByFieldReference) {
 
     auto fast = std::make_unique<HdrFile>();
     auto reference = std::make_unique<HdrFile>();
+    // Saves into one reused buffer, which starts with bytes that are none of a header's.
+    std::vector<uint8_t> reused(3'000'000, 0xA5);
     int completeLoads = 0, overruns = 0, shortFiles = 0;
     for (const Input& in : inputs) {
         SCOPED_TRACE(in.name);
@@ -81,6 +90,8 @@ TEST(HdrFileIdentity, BlockLoadAndSaveMatchTheFieldByFieldReference) {
         std::vector<uint8_t> saved = fast->serialize();
         ASSERT_EQ(saved, test::referenceSerialize(*reference));
         ASSERT_EQ(headerDifference(*fast, *reference), "");
+        fast->serializeInto(reused);
+        ASSERT_EQ(reused, saved);
     }
     // The mutations reach every way a load can end.
     EXPECT_GT(completeLoads, 50);
