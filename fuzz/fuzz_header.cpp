@@ -1,5 +1,6 @@
 // Loads arbitrary bytes as an object header and saves it again.
 #include "database/HdrFile.h"
+#include "database/HdrFileBytes.h"
 
 #include <memory>
 
@@ -9,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::vector<uint8_t> saved;
     std::vector<uint8_t> bytes(data, data + size);
     hdr->load(bytes);
-    hdr->serializeInto(saved);
+    ns::serializeHdrInto(*hdr, saved);
     // What was saved must load again without an overrun of the tables the save clamped.
     hdr->load(saved);
     return 0;

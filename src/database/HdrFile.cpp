@@ -1,4 +1,5 @@
 #include "database/HdrFile.h"
+#include "database/HdrFileBytes.h"
 
 #include "database/DatabaseJournal.h"
 #include "platform/FileSystem.h"
@@ -214,52 +215,52 @@ HdrStatus HdrFile::loadFile(const std::filesystem::path& file, bool* opened) {
 
 std::vector<uint8_t> HdrFile::serialize() {
     std::vector<uint8_t> bytes;
-    serializeInto(bytes);
+    serializeHdrInto(*this, bytes);
     return bytes;
 }
 
-void HdrFile::serializeInto(std::vector<uint8_t>& bytes) {
-    colorCount = std::min(colorCount, kMaxColors);
-    paletteCount = std::min(paletteCount, kMaxPalettes);
-    textureCount = std::min(textureCount, kMaxTextures);
-    lodCount = std::min(lodCount, kMaxLods);
-    parentCount = std::min(parentCount, kMaxParents);
-    maxNodes = std::max(maxNodes, kMinMaxNodes);
+void serializeHdrInto(HdrFile& hdr, std::vector<uint8_t>& bytes) {
+    hdr.colorCount = std::min(hdr.colorCount, kMaxColors);
+    hdr.paletteCount = std::min(hdr.paletteCount, kMaxPalettes);
+    hdr.textureCount = std::min(hdr.textureCount, kMaxTextures);
+    hdr.lodCount = std::min(hdr.lodCount, kMaxLods);
+    hdr.parentCount = std::min(hdr.parentCount, kMaxParents);
+    hdr.maxNodes = std::max(hdr.maxNodes, kMinMaxNodes);
 
     std::size_t dataBytes = 0;
-    for (uint32_t i = 0; i < parentCount; ++i) {
-        ParentRecord& p = parents[i];
+    for (uint32_t i = 0; i < hdr.parentCount; ++i) {
+        ParentRecord& p = hdr.parents[i];
         p.nSlot = std::min<uint8_t>(p.nSlot, kMaxSlots);
         p.dynamicCount = std::min<uint16_t>(p.dynamicCount, kMaxDynamics);
         p.nLOD = std::min<uint8_t>(p.nLOD, kMaxLodRefs);
         dataBytes += (p.nSlot + p.dynamicCount) * kPositionBytes + p.nLOD * kLodRefBytes;
     }
-    BlockOut w(bytes, 12 + colorCount * kColorBytes + 4 + paletteCount * kPaletteBytes + 8 +
-                          textureCount * kTextureBytes + 8 + lodCount * kLodBytes + 4 +
-                          parentCount * kParentBytes + dataBytes);
-    const HdrFile& self = *this;
-    w.u32(headerWord);
-    w.u32(colorCount);
-    w.u32(colorCount2);
-    w.put(self.colors.data(), colorCount * kColorBytes);
-    w.u32(paletteCount);
+    BlockOut w(bytes, 12 + hdr.colorCount * kColorBytes + 4 + hdr.paletteCount * kPaletteBytes + 8 +
+                          hdr.textureCount * kTextureBytes + 8 + hdr.lodCount * kLodBytes + 4 +
+                          hdr.parentCount * kParentBytes + dataBytes);
+    const HdrFile& self = hdr;
+    w.u32(hdr.headerWord);
+    w.u32(hdr.colorCount);
+    w.u32(hdr.colorCount2);
+    w.put(self.colors.data(), hdr.colorCount * kColorBytes);
+    w.u32(hdr.paletteCount);
     // Entries at or above the mark are zero bits.
-    const uint32_t writtenPalettes = uint32_t(std::min<std::size_t>(paletteCount, palettes.mark()));
+    const uint32_t writtenPalettes = uint32_t(std::min<std::size_t>(hdr.paletteCount, hdr.palettes.mark()));
     for (uint32_t i = 0; i < writtenPalettes; ++i)
         writePalette(w, self.palettes[i]);
-    w.zeros(std::size_t(paletteCount - writtenPalettes) * kPaletteBytes);
-    w.u32(textureCount);
-    w.u32(maxCompressedSize);
-    w.put(self.textures.data(), textureCount * kTextureBytes);
-    w.u32(maxNodes);
-    w.u32(lodCount);
-    w.put(self.lods.data(), lodCount * kLodBytes);
-    w.u32(parentCount);
-    w.put(self.parents.data(), parentCount * kParentBytes);
-    for (uint32_t i = 0; i < parentCount; ++i) {
+    w.zeros(std::size_t(hdr.paletteCount - writtenPalettes) * kPaletteBytes);
+    w.u32(hdr.textureCount);
+    w.u32(hdr.maxCompressedSize);
+    w.put(self.textures.data(), hdr.textureCount * kTextureBytes);
+    w.u32(hdr.maxNodes);
+    w.u32(hdr.lodCount);
+    w.put(self.lods.data(), hdr.lodCount * kLodBytes);
+    w.u32(hdr.parentCount);
+    w.put(self.parents.data(), hdr.parentCount * kParentBytes);
+    for (uint32_t i = 0; i < hdr.parentCount; ++i) {
         const ParentRecord& p = self.parents[i];
         if (p.nSlot == 0 && p.dynamicCount == 0 && p.nLOD == 0) continue;
-        ParentData& d = parentData[i];
+        ParentData& d = hdr.parentData[i];
         w.put(d.slots.data(), p.nSlot * kPositionBytes);
         w.put(d.dynamics.data(), p.dynamicCount * kPositionBytes);
         for (uint32_t s = 0; s < p.nLOD; ++s)

@@ -207,8 +207,6 @@ struct HdrFile {
     // The file's bytes. Clamps counts (stored back), raises maxNodes to its floor and writes -1
     // references as 0.
     std::vector<uint8_t> serialize();
-    // The same bytes into a buffer that is reused (its old contents are overwritten, its size set).
-    void serializeInto(std::vector<uint8_t>& bytes);
     // Writes the whole header beside the file and renames it over it; false when that failed.
     bool writeFile(const std::filesystem::path& file);
     // The save of every header command: writes to `path`. When that fails the tables are read back from

@@ -3,6 +3,7 @@
 // with the same status and save to the same bytes. One header object takes every input in turn, so a
 // table cleared only up to its high-water mark would show stale entries.
 #include "database/HdrFile.h"
+#include "database/HdrFileBytes.h"
 #include "platform/SilentUi.h"
 #include "shell/SampleDatabase.h"
 #include "support/HeaderBytes.h"
@@ -90,7 +91,7 @@ TEST(HdrFileIdentity, BlockLoadAndSaveMatchTheFieldByFieldReference) {
         std::vector<uint8_t> saved = fast->serialize();
         ASSERT_EQ(saved, test::referenceSerialize(*reference));
         ASSERT_EQ(headerDifference(*fast, *reference), "");
-        fast->serializeInto(reused);
+        serializeHdrInto(*fast, reused);
         ASSERT_EQ(reused, saved);
     }
     // The mutations reach every way a load can end.
