@@ -82,6 +82,23 @@ BENCHMARK(BM_LodParseAndWrite)
     ->Arg(10001)
     ->Unit(benchmark::kMillisecond);
 
+// The raw copy alone, timed by the harness like the round trip: on a loaded machine the CPU columns of
+// the two give the ratio where the wall-clock ratio above is mostly waiting for a core.
+void BM_LodRawCopy(benchmark::State& state) {
+    const std::vector<uint8_t> bytes = image(int(state.range(0)));
+    for (auto _ : state)
+        rawCopy(bytes);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+    state.counters["nodes"] = double(state.range(0));
+}
+BENCHMARK(BM_LodRawCopy)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10001)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -15,10 +15,17 @@
 
 namespace {
 
+// In memory when the machine has a memory file system: on a disk the file system's journal took most
+// of each run.
+std::filesystem::path scratchRoot() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec)) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
 // One folder per process for the files of each input, removed at exit.
 struct Folder {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("nodesmith-fuzz-ct-" + std::to_string(getpid()));
+    std::filesystem::path dir = scratchRoot() / ("nodesmith-fuzz-ct-" + std::to_string(getpid()));
     ns::AppSettings settings;
     Folder() {
         std::filesystem::create_directories(dir);

@@ -1,8 +1,10 @@
 #include "database/HdrFile.h"
+#include "database/HdrFileBytes.h"
 
 #include "database/DatabaseJournal.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFormat.h"
+#include "platform/Untraced.h"
 
 #include <algorithm>
 #include <bit>
@@ -36,52 +38,67 @@ static_assert(sizeof(ParentRecord) == kParentBytes && offsetof(ParentRecord, dwo
 static_assert(sizeof(Position) == kPositionBytes && sizeof(LodRef) == kLodRefBytes &&
               offsetof(LodRef, distance) == 4);
 
-// Writes into a buffer sized beforehand.
+// Writes every byte of a buffer sized beforehand. The buffer may hold an earlier save: reusing its pages
+// spares fresh zeroed memory for each save.
 class BlockOut {
   public:
-    explicit BlockOut(std::size_t size) : bytes_(size) {}
+    BlockOut(std::vector<uint8_t>& bytes, std::size_t size) : bytes_(bytes) { bytes_.resize(size); }
+    void zeros(std::size_t n) {
+        if (n) std::memset(bytes_.data() + pos_, 0, n);
+        pos_ += n;
+    }
     void put(const void* data, std::size_t n) {
         if (n) std::memcpy(bytes_.data() + pos_, data, n);
         pos_ += n;
     }
     void u32(uint32_t v) { put(&v, 4); }
-    std::vector<uint8_t> take() { return std::move(bytes_); }
     std::size_t pos() const { return pos_; }
 
   private:
-    std::vector<uint8_t> bytes_;
+    std::vector<uint8_t>& bytes_;
     std::size_t pos_ = 0;
 };
 
-// The palette copies are straight loops without a decision; the fuzzer's comparison tracing of them
-// took most of each header run, so they go uninstrumented.
-#if defined(__clang__)
-#define NS_UNTRACED __attribute__((no_sanitize("coverage")))
-#else
-#define NS_UNTRACED
-#endif
+// The palette copies are straight loops over fixed-size arrays: the fuzzer's tracing and the address and
+// pointer checks took most of each header run there (the checks also keep the loops from being
+// vectorised), and can find nothing.
 
-// A palette is stored slot by slot (red, green, blue, fourth) and held as four planes.
-NS_UNTRACED void readPalette(ByteReader& r, PaletteEntry& p) {
-    uint8_t block[kPaletteBytes] = {};
+// A palette is stored slot by slot (red, green, blue, fourth) and held as four planes. Reads the next
+// palette's bytes into block, cleared beforehand; false when they are all zero.
+NS_UNCHECKED bool readPaletteBlock(ByteReader& r, uint8_t (&block)[kPaletteBytes]) {
+    std::memset(block, 0, kPaletteBytes);
     r.fill(block, kPaletteBytes);
+    uint64_t any = 0;
+    for (std::size_t i = 0; i < kPaletteBytes; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, block + i, 8);
+        any |= word;
+    }
+    return any != 0;
+}
+
+NS_UNCHECKED void unpackPalette(const uint8_t (&block)[kPaletteBytes], PaletteEntry& p) {
+    // Plain pointers: the arrays' operator[] would not be inlined into an uninstrumented function.
+    uint8_t *red = p.red.data(), *green = p.green.data(), *blue = p.blue.data(), *fourth = p.fourth.data();
     for (std::size_t s = 0; s < kPaletteSlots; ++s) {
-        p.red[s] = block[4 * s];
-        p.green[s] = block[4 * s + 1];
-        p.blue[s] = block[4 * s + 2];
-        p.fourth[s] = block[4 * s + 3];
+        red[s] = block[4 * s];
+        green[s] = block[4 * s + 1];
+        blue[s] = block[4 * s + 2];
+        fourth[s] = block[4 * s + 3];
     }
     std::memcpy(&p.word0, block + 4 * kPaletteSlots, 4);
     std::memcpy(&p.word1, block + 4 * kPaletteSlots + 4, 4);
 }
 
-NS_UNTRACED void writePalette(BlockOut& w, const PaletteEntry& p) {
+NS_UNCHECKED void writePalette(BlockOut& w, const PaletteEntry& p) {
     uint8_t block[kPaletteBytes];
+    const uint8_t *red = p.red.data(), *green = p.green.data(), *blue = p.blue.data(),
+                  *fourth = p.fourth.data();
     for (std::size_t s = 0; s < kPaletteSlots; ++s) {
-        block[4 * s] = p.red[s];
-        block[4 * s + 1] = p.green[s];
-        block[4 * s + 2] = p.blue[s];
-        block[4 * s + 3] = p.fourth[s];
+        block[4 * s] = red[s];
+        block[4 * s + 1] = green[s];
+        block[4 * s + 2] = blue[s];
+        block[4 * s + 3] = fourth[s];
     }
     std::memcpy(block + 4 * kPaletteSlots, &p.word0, 4);
     std::memcpy(block + 4 * kPaletteSlots + 4, &p.word1, 4);
@@ -146,8 +163,12 @@ template <class Begin> HdrStatus HdrFile::loadTables(ByteReader& r, Begin& begin
     if (paletteCount == 0 || paletteCount > kMaxPalettes) status = HdrPaletteOverrun;
     // Palettes past the table's capacity are skipped so that the tables behind them still load.
     uint32_t storedPalettes = std::min(paletteCount, kMaxPalettes);
-    for (uint32_t i = 0; i < storedPalettes && !r.isShort(); ++i)
-        readPalette(r, palettes[i]);
+    for (uint32_t i = 0; i < storedPalettes && !r.isShort(); ++i) {
+        // An all-zero palette into an entry that is still clear (at or above the table's mark) changes
+        // nothing; skipping it keeps the mark low, which the tail of zeros after a save makes common.
+        uint8_t block[kPaletteBytes];
+        if (readPaletteBlock(r, block) || i < palettes.mark()) unpackPalette(block, palettes[i]);
+    }
     if (paletteCount > storedPalettes) r.skip(std::size_t(paletteCount - storedPalettes) * kPaletteBytes);
 
     begin("texture");
@@ -193,51 +214,59 @@ HdrStatus HdrFile::loadFile(const std::filesystem::path& file, bool* opened) {
 }
 
 std::vector<uint8_t> HdrFile::serialize() {
-    colorCount = std::min(colorCount, kMaxColors);
-    paletteCount = std::min(paletteCount, kMaxPalettes);
-    textureCount = std::min(textureCount, kMaxTextures);
-    lodCount = std::min(lodCount, kMaxLods);
-    parentCount = std::min(parentCount, kMaxParents);
-    maxNodes = std::max(maxNodes, kMinMaxNodes);
+    std::vector<uint8_t> bytes;
+    serializeHdrInto(*this, bytes);
+    return bytes;
+}
+
+void serializeHdrInto(HdrFile& hdr, std::vector<uint8_t>& bytes) {
+    hdr.colorCount = std::min(hdr.colorCount, kMaxColors);
+    hdr.paletteCount = std::min(hdr.paletteCount, kMaxPalettes);
+    hdr.textureCount = std::min(hdr.textureCount, kMaxTextures);
+    hdr.lodCount = std::min(hdr.lodCount, kMaxLods);
+    hdr.parentCount = std::min(hdr.parentCount, kMaxParents);
+    hdr.maxNodes = std::max(hdr.maxNodes, kMinMaxNodes);
 
     std::size_t dataBytes = 0;
-    for (uint32_t i = 0; i < parentCount; ++i) {
-        ParentRecord& p = parents[i];
+    for (uint32_t i = 0; i < hdr.parentCount; ++i) {
+        ParentRecord& p = hdr.parents[i];
         p.nSlot = std::min<uint8_t>(p.nSlot, kMaxSlots);
         p.dynamicCount = std::min<uint16_t>(p.dynamicCount, kMaxDynamics);
         p.nLOD = std::min<uint8_t>(p.nLOD, kMaxLodRefs);
         dataBytes += (p.nSlot + p.dynamicCount) * kPositionBytes + p.nLOD * kLodRefBytes;
     }
-    BlockOut w(12 + colorCount * kColorBytes + 4 + paletteCount * kPaletteBytes + 8 +
-               textureCount * kTextureBytes + 8 + lodCount * kLodBytes + 4 + parentCount * kParentBytes +
-               dataBytes);
-    const HdrFile& self = *this;
-    w.u32(headerWord);
-    w.u32(colorCount);
-    w.u32(colorCount2);
-    w.put(self.colors.data(), colorCount * kColorBytes);
-    w.u32(paletteCount);
-    for (uint32_t i = 0; i < paletteCount; ++i)
+    BlockOut w(bytes, 12 + hdr.colorCount * kColorBytes + 4 + hdr.paletteCount * kPaletteBytes + 8 +
+                          hdr.textureCount * kTextureBytes + 8 + hdr.lodCount * kLodBytes + 4 +
+                          hdr.parentCount * kParentBytes + dataBytes);
+    const HdrFile& self = hdr;
+    w.u32(hdr.headerWord);
+    w.u32(hdr.colorCount);
+    w.u32(hdr.colorCount2);
+    w.put(self.colors.data(), hdr.colorCount * kColorBytes);
+    w.u32(hdr.paletteCount);
+    // Entries at or above the mark are zero bits.
+    const uint32_t writtenPalettes = uint32_t(std::min<std::size_t>(hdr.paletteCount, hdr.palettes.mark()));
+    for (uint32_t i = 0; i < writtenPalettes; ++i)
         writePalette(w, self.palettes[i]);
-    w.u32(textureCount);
-    w.u32(maxCompressedSize);
-    w.put(self.textures.data(), textureCount * kTextureBytes);
-    w.u32(maxNodes);
-    w.u32(lodCount);
-    w.put(self.lods.data(), lodCount * kLodBytes);
-    w.u32(parentCount);
-    w.put(self.parents.data(), parentCount * kParentBytes);
-    for (uint32_t i = 0; i < parentCount; ++i) {
+    w.zeros(std::size_t(hdr.paletteCount - writtenPalettes) * kPaletteBytes);
+    w.u32(hdr.textureCount);
+    w.u32(hdr.maxCompressedSize);
+    w.put(self.textures.data(), hdr.textureCount * kTextureBytes);
+    w.u32(hdr.maxNodes);
+    w.u32(hdr.lodCount);
+    w.put(self.lods.data(), hdr.lodCount * kLodBytes);
+    w.u32(hdr.parentCount);
+    w.put(self.parents.data(), hdr.parentCount * kParentBytes);
+    for (uint32_t i = 0; i < hdr.parentCount; ++i) {
         const ParentRecord& p = self.parents[i];
         if (p.nSlot == 0 && p.dynamicCount == 0 && p.nLOD == 0) continue;
-        ParentData& d = parentData[i];
+        ParentData& d = hdr.parentData[i];
         w.put(d.slots.data(), p.nSlot * kPositionBytes);
         w.put(d.dynamics.data(), p.dynamicCount * kPositionBytes);
         for (uint32_t s = 0; s < p.nLOD; ++s)
             if (d.lods[s].reference == -1) d.lods[s].reference = 0;
         w.put(d.lods.data(), p.nLOD * kLodRefBytes);
     }
-    return w.take();
 }
 
 bool HdrFile::writeFile(const std::filesystem::path& file) {

@@ -1,6 +1,7 @@
 #include "database/TextureCodec.h"
 
 #include "platform/TextFormat.h"
+#include "platform/Untraced.h"
 
 #include <algorithm>
 #include <array>
@@ -122,7 +123,7 @@ uint64_t headKey(const uint8_t* win, int p) {
 }
 
 // Orders the look-ahead strings at a and b like memcmp, given the head key of a.
-int compareStrings(const uint8_t* win, uint64_t headA, int a, int b) {
+NS_UNTRACED int compareStrings(const uint8_t* win, uint64_t headA, int a, int b) {
     uint64_t hb = headKey(win, b);
     if (headA != hb) return headA < hb ? -1 : 1;
     uint64_t x = headKey(win, a + 8), y = headKey(win, b + 8);
@@ -136,7 +137,7 @@ int compareStrings(const uint8_t* win, int a, int b) {
 
 // Leading equal bytes of the look-ahead strings at p and t, with the difference of the first unequal
 // pair. The window mirrors its first bytes behind its end, so no index needs wrapping here.
-int commonPrefix(const uint8_t* win, int p, int t, int& diff) {
+NS_UNTRACED int commonPrefix(const uint8_t* win, int p, int t, int& diff) {
     const uint8_t* a = win + p;
     const uint8_t* b = win + t;
     if constexpr (std::endian::native == std::endian::little) {
@@ -362,7 +363,7 @@ class OrderedIndex {
     }
 
     // The number of the n keys (in order) that are below key, without branching on the data.
-    static int lowerBound(const uint64_t* keys, int n, uint64_t key) {
+    NS_UNTRACED static int lowerBound(const uint64_t* keys, int n, uint64_t key) {
         if (n <= 0) return 0;
         const uint64_t* base = keys;
         for (int len = n; len > 1;) {
@@ -490,8 +491,9 @@ class MatchTree {
     using Links = std::array<uint16_t, kNodes>;
     static constexpr int kFirstRetry = 64;
 
-    // The plain search: the reference for every answer.
-    Placement walk(int p, int& steps) const {
+    // The plain search: the reference for every answer. Untraced, as it runs up to thousands of steps per
+    // byte on runs and gradients.
+    NS_UNTRACED Placement walk(int p, int& steps) const {
         Placement pl;
         int t = larger_[kRoot];
         int best = 0;
@@ -651,7 +653,7 @@ class MatchTree {
 
     // Checks that the tree under the root is a search tree in strict key order with consistent parent
     // links, and indexes it; otherwise the plain walk takes over.
-    bool rebuild() {
+    NS_UNTRACED bool rebuild() {
         ++stats.checks;
         indexed_ = false;
         seq_.clear();

@@ -1,5 +1,9 @@
 #include "lodmodel/LodFormat.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
 namespace ns {
 
 namespace {
@@ -12,10 +16,29 @@ constexpr uint32_t kFlags[kPrimTypeCount] = {0x4,   0x4,   0x104, 0x105, 0x108, 
                                              0x134, 0x135, 0x138, 0x13A, 0x1B4, 0x1B5, 0x1B8, 0x1BA, 0x164};
 } // namespace
 
-NodeKind kindOfVft(uint32_t vft) {
+// The node kinds' vfts lie 16 apart in one small range; a table over it finds a kind in one step (this runs
+// for every node on every walk).
+constexpr uint32_t kFirstVft =
+    std::min({Vft::SubTree, Vft::Root, Vft::Slot, Vft::DOF, Vft::Switch, Vft::Split, Vft::PT, Vft::LP,
+              Vft::CP, Vft::Special, Vft::LitString});
+constexpr std::size_t kVftSlots = 16;
+constexpr std::array<NodeKind, kVftSlots> kKindAtSlot = [] {
+    std::array<NodeKind, kVftSlots> kinds{};
+    kinds.fill(NodeKind::Invalid);
     for (int k = 1; k <= 11; ++k)
-        if (kVfts[k] == vft) return static_cast<NodeKind>(k);
-    return NodeKind::Invalid;
+        kinds[(kVfts[k] - kFirstVft) / 16] = static_cast<NodeKind>(k);
+    return kinds;
+}();
+static_assert([] {
+    for (int k = 1; k <= 11; ++k)
+        if ((kVfts[k] - kFirstVft) % 16 != 0 || (kVfts[k] - kFirstVft) / 16 >= kVftSlots) return false;
+    return true;
+}());
+
+NodeKind kindOfVft(uint32_t vft) {
+    const uint32_t rel = vft - kFirstVft; // wraps for a vft below the range
+    if (rel % 16 != 0 || rel / 16 >= kVftSlots) return NodeKind::Invalid;
+    return kKindAtSlot[rel / 16];
 }
 
 uint32_t vftOfKind(NodeKind kind) {

@@ -117,7 +117,10 @@ bool parse(const uint8_t* data, std::size_t size, const ParseLimits& limits, Ui&
             ui.message("The LOD holds more nodes than its node count says.", kLodError, Icon::Error);
             return false;
         }
-        NodeRecord node;
+        // Read in its place at the end of the list: a node record is large, and moving it in costs more
+        // than reading it. A failed read drops the whole model.
+        int index = out.nodeCount();
+        NodeRecord& node = out.nodes.emplace_back();
         area.seek(std::size_t(offset));
         if (!readNode(area, options, ui, node)) return false;
         int64_t end = offset + nodeHeadLength(node.kind());
@@ -127,7 +130,6 @@ bool parse(const uint8_t* data, std::size_t size, const ParseLimits& limits, Ui&
         }
         claims.add(offset, end);
         node.offset = offset;
-        int index = out.nodeCount();
         if (index == 0 && node.kind() == NodeKind::SubTree) {
             // A SubTree at the top is taken as the Root, and saved as one.
             node.vft = Vft::Root;
@@ -150,7 +152,6 @@ bool parse(const uint8_t* data, std::size_t size, const ParseLimits& limits, Ui&
         translateLinks(node, [](int) { return -1; });
         if (pending.from >= 0)
             linkField(out.nodes[std::size_t(pending.from)], pending.role, pending.state) = index;
-        out.nodes.push_back(std::move(node));
     }
 
     if (out.nodeCount() < count) {

@@ -5,8 +5,10 @@
 #include "platform/TextFormat.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <tuple>
+#include <type_traits>
 
 namespace ns {
 
@@ -223,10 +225,23 @@ void vec(ByteWriter& out, const Vec3& v) {
     out.f32(v.z);
 }
 
-// Exactly count entries, so a table shorter than its count cannot shift the bytes behind it.
-template <class T, class Fn> void entries(const std::vector<T>& table, int64_t count, Fn fn) {
-    for (int64_t i = 0; i < count; ++i)
-        fn(i < int64_t(table.size()) ? table[std::size_t(i)] : T{});
+// Exactly count entries, so a table shorter than its count cannot shift the bytes behind it; missing ones
+// are zeros. The entries lie in memory as in the file (little-endian fields, no padding), so what the
+// table holds goes out as one block.
+template <class T> void entries(ByteWriter& out, const std::vector<T>& table, int64_t count) {
+    static_assert(std::endian::native == std::endian::little && std::is_trivially_copyable_v<T>);
+    if (count <= 0) return;
+    const std::size_t held = std::min(table.size(), std::size_t(count));
+    out.bytes(table.data(), held * sizeof(T));
+    for (std::size_t i = held; i < std::size_t(count); ++i) {
+        const T zero{};
+        out.bytes(&zero, sizeof(T));
+    }
+}
+
+// A whole table as one block.
+template <class T> void block(ByteWriter& out, const std::vector<T>& table) {
+    entries(out, table, int64_t(table.size()));
 }
 
 void writePrimitive(ByteWriter& out, const Primitive& p) {
@@ -243,15 +258,11 @@ void writePrimitive(ByteWriter& out, const Primitive& p) {
         out.i32(p.texture);
         out.i32(p.uvOffset);
     }
-    auto i32 = [&](int32_t v) { out.i32(v); };
-    if (l.color == PerVertex::Each) entries(p.colors, p.nVert, i32);
-    if (l.normal == PerVertex::Each) entries(p.normals, p.nVert, i32);
-    if (l.textured)
-        entries(p.uvs, p.nVert, [&](const TexCoord& t) {
-            out.f32(t.u);
-            out.f32(t.v);
-        });
-    entries(p.vertices, p.nVert, i32);
+    static_assert(sizeof(TexCoord) == 8);
+    if (l.color == PerVertex::Each) entries(out, p.colors, p.nVert);
+    if (l.normal == PerVertex::Each) entries(out, p.normals, p.nVert);
+    if (l.textured) entries(out, p.uvs, p.nVert);
+    entries(out, p.vertices, p.nVert);
 }
 
 } // namespace
@@ -319,8 +330,7 @@ void writeNodeRecord(ByteWriter& out, const NodeRecord& n, const LinkValue& link
         out.i32(int32_t(n.litVertices.size()));
         out.i32(n.litVertexOffset);
         out.i32(n.wordC);
-        for (int32_t v : n.litVertices)
-            out.i32(v);
+        block(out, n.litVertices);
         break;
     case NodeKind::PT:
     case NodeKind::CP:
@@ -341,14 +351,11 @@ void writeNodeRecord(ByteWriter& out, const NodeRecord& n, const LinkValue& link
 void writeNodeTables(ByteWriter& out, const NodeRecord& n) {
     NodeKind kind = n.kind();
     if (!isTableOwner(kind)) return;
-    for (const Vec3& v : n.vectors)
-        vec(out, v);
+    static_assert(sizeof(Vec3) == 12);
+    block(out, n.vectors);
     if (kind == NodeKind::Special) return;
-    for (const Vec3& v : n.normals)
-        vec(out, v);
-    if (kind == NodeKind::Root)
-        for (int32_t t : n.textures)
-            out.i32(t);
+    block(out, n.normals);
+    if (kind == NodeKind::Root) block(out, n.textures);
 }
 
 bool generatePointers(LodModel& model, Ui& ui) {
@@ -389,8 +396,10 @@ bool writeImage(const LodModel& model, Ui& ui, std::vector<uint8_t>& bytes) {
         if (isTableOwner(n.kind()) && n.offset >= 0 && n.dataOffset != kNoTableOffset && n.dataLength > 0)
             blocks.push_back({n.dataOffset, i, true});
     }
-    std::stable_sort(blocks.begin(), blocks.end(),
-                     [](const Block& a, const Block& b) { return a.offset < b.offset; });
+    // Usually laid out in this order already; sorting is then only a check.
+    auto byOffset = [](const Block& a, const Block& b) { return a.offset < b.offset; };
+    if (!std::is_sorted(blocks.begin(), blocks.end(), byOffset))
+        std::stable_sort(blocks.begin(), blocks.end(), byOffset);
 
     LinkValue link = [&](int index) { return isLink(model, index) ? model.nodes[index].offset : -1; };
     const std::size_t areaStart = out.pos();

@@ -1,5 +1,8 @@
 #include "lodmodel/NodeReader.h"
 
+#include <bit>
+#include <type_traits>
+
 namespace ns {
 
 const char* const kMsgUnknownNode = "Unknown Node type reached.";
@@ -51,22 +54,25 @@ class Reader {
 
     bool tableFail() { return fail(repeated_ ? kMsgDataRepeated : kMsgDataPastEnd); }
 
-    template <class T, class Fn>
-    bool table(std::vector<T>& out, int64_t offset, int64_t count, int64_t size, Fn fn, bool here = false) {
+    // A table whose entries lie in memory as in the file (little-endian fields, no padding), read as one
+    // block: the same values as entry by entry.
+    template <class T>
+    bool blockTable(std::vector<T>& out, int64_t offset, int64_t count, bool here = false) {
+        static_assert(std::endian::native == std::endian::little && std::is_trivially_copyable_v<T>);
         out.clear();
         if (count == 0) return true;
-        if (!openTable(offset, count, size, here)) return false;
-        out.reserve(std::size_t(count));
-        for (int64_t i = 0; i < count; ++i)
-            out.push_back(fn());
+        if (!openTable(offset, count, int64_t(sizeof(T)), here)) return false;
+        out.resize(std::size_t(count));
+        in_.bytes(out.data(), std::size_t(count) * sizeof(T));
         return true;
     }
 
     bool vecTable(std::vector<Vec3>& out, int64_t offset, int64_t count) {
-        return table(out, offset, count, 12, [&] { return vec(); });
+        static_assert(sizeof(Vec3) == 12);
+        return blockTable(out, offset, count);
     }
     bool intTable(std::vector<int32_t>& out, int64_t offset, int64_t count) {
-        return table(out, offset, count, 4, [&] { return in_.i32(); });
+        return blockTable(out, offset, count);
     }
 
     int32_t clampColor(int32_t c) const { return (c < 0 || c >= o_.colorCount) ? 0 : c; }
@@ -109,13 +115,8 @@ class Reader {
                 c = clampColor(c);
         }
         if (l.normal == PerVertex::Each && !intTable(p.normals, p.normalOffset, p.nVert)) return 2;
-        if (l.textured && !table(p.uvs, p.uvOffset, p.nVert, 8, [&] {
-                TexCoord t;
-                t.u = in_.f32();
-                t.v = in_.f32();
-                return t;
-            }))
-            return 2;
+        static_assert(sizeof(TexCoord) == 8);
+        if (l.textured && !blockTable(p.uvs, p.uvOffset, p.nVert)) return 2;
         if (!intTable(p.vertices, p.vertexOffset, p.nVert)) return 2;
         return 0;
     }
@@ -192,9 +193,7 @@ class Reader {
             n.wordC = in_.i32();
             if (in_.isShort()) return fail(kMsgDataPastEnd);
             // The vertex numbers are read right behind the string header, whatever its offset says.
-            return table(
-                       n.litVertices, 0, count, 4, [&] { return in_.i32(); }, true) ||
-                   tableFail();
+            return blockTable(n.litVertices, 0, count, true) || tableFail();
         }
         case NodeKind::PT:
         case NodeKind::CP:

@@ -3,6 +3,7 @@
 // with the same status and save to the same bytes. One header object takes every input in turn, so a
 // table cleared only up to its high-water mark would show stale entries.
 #include "database/HdrFile.h"
+#include "database/HdrFileBytes.h"
 #include "platform/SilentUi.h"
 #include "shell/SampleDatabase.h"
 #include "support/HeaderBytes.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -43,6 +45,12 @@ std::vector<Input> baseInputs() {
         lodRefs = p % 11;
     };
     inputs.push_back({"hand-laid wide", test::headerBytes(wide)});
+    // All-zero palettes are skipped while their entries are still clear: zero ones among others, and a
+    // zero one last.
+    std::vector<uint8_t> zeroPalettes = test::headerBytes(wide);
+    for (std::size_t p : {2, 3, 11})
+        std::fill_n(zeroPalettes.begin() + std::ptrdiff_t(12 + 16 * wide.colors + 4 + 1032 * p), 1032, 0);
+    inputs.push_back({"hand-laid zero palettes", zeroPalettes});
     for (test::NamedBytes& f : test::filesIn(NODESMITH_SOURCE_DIR "/fuzz/corpus/header", "corpus "))
         inputs.push_back(std::move(f));
     return inputs;
@@ -50,7 +58,7 @@ std::vector<Input> baseInputs() {
 
 TEST(HdrFileIdentity, BlockLoadAndSaveMatchTheFieldByFieldReference) {
     std::vector<Input> inputs = baseInputs();
-    ASSERT_GE(inputs.size(), 5u); // sample, two hand-laid, the corpus
+    ASSERT_GE(inputs.size(), 6u); // sample, three hand-laid, the corpus
     ASSERT_EQ(inputs[0].name, "sample database");
     {
         // The sample's header loads completely and saves as it was read.
@@ -67,6 +75,8 @@ TEST(HdrFileIdentity, BlockLoadAndSaveMatchTheFieldByFieldReference) {
 
     auto fast = std::make_unique<HdrFile>();
     auto reference = std::make_unique<HdrFile>();
+    // Saves into one reused buffer, which starts with bytes that are none of a header's.
+    std::vector<uint8_t> reused(3'000'000, 0xA5);
     int completeLoads = 0, overruns = 0, shortFiles = 0;
     for (const Input& in : inputs) {
         SCOPED_TRACE(in.name);
@@ -81,6 +91,8 @@ TEST(HdrFileIdentity, BlockLoadAndSaveMatchTheFieldByFieldReference) {
         std::vector<uint8_t> saved = fast->serialize();
         ASSERT_EQ(saved, test::referenceSerialize(*reference));
         ASSERT_EQ(headerDifference(*fast, *reference), "");
+        serializeHdrInto(*fast, reused);
+        ASSERT_EQ(reused, saved);
     }
     // The mutations reach every way a load can end.
     EXPECT_GT(completeLoads, 50);
