@@ -153,16 +153,29 @@ bool cutItem(ObjectiveState& s, ObjectiveLists& l, Ui& ui) {
 }
 
 bool pasteItems(ObjectiveState& s, ObjectiveLists& l, Ui& ui) {
+    int after = l.active == List::Features ? l.feature : l.active == List::Headers ? l.header : l.point;
+    std::size_t size = l.active == List::Features  ? s.features.size()
+                       : l.active == List::Headers ? s.headers.size()
+                       : selectedHeader(s, l)      ? selectedHeader(s, l)->points.size()
+                                                   : 0;
+    // An empty list takes the clipboard as the whole list.
+    if (size == 0)
+        after = -1;
+    else if (!valid(after, size))
+        return refuse(ui);
+    return pasteItemsAfter(s, l, after, ui);
+}
+
+bool pasteItemsAfter(ObjectiveState& s, ObjectiveLists& l, int after, Ui& ui) {
+    const int at = after + 1;
     switch (l.active) {
     case List::Features: {
         const std::size_t n = l.featureClipboard.size();
-        if (n == 0) return refuse(ui);
-        if (!s.features.empty() && !valid(l.feature, s.features.size())) return refuse(ui);
+        if (n == 0 || at < 0 || std::size_t(at) > s.features.size()) return refuse(ui);
         if (s.features.size() + n > std::size_t(kMaxObjectiveFeatures)) {
             ui.message(kFeatureLimitText, kFeatureLimitTitle, Icon::Warning);
             return false;
         }
-        int at = s.features.empty() ? 0 : l.feature + 1;
         forEachSlot(s, [&](uint8_t& slot) {
             if (slot != kEmptyFeatureSlot && slot >= at) slot = uint8_t(slot + n);
         });
@@ -171,9 +184,7 @@ bool pasteItems(ObjectiveState& s, ObjectiveLists& l, Ui& ui) {
         break;
     }
     case List::Headers: {
-        if (l.headerClipboard.empty()) return refuse(ui);
-        if (!s.headers.empty() && !valid(l.header, s.headers.size())) return refuse(ui);
-        int at = s.headers.empty() ? 0 : l.header + 1;
+        if (l.headerClipboard.empty() || at < 0 || std::size_t(at) > s.headers.size()) return refuse(ui);
         s.headers.insert(s.headers.begin() + at, l.headerClipboard.begin(), l.headerClipboard.end());
         l.header = at + int(l.headerClipboard.size()) - 1;
         l.point = -1;
@@ -181,13 +192,11 @@ bool pasteItems(ObjectiveState& s, ObjectiveLists& l, Ui& ui) {
     }
     case List::Points: {
         PointHeader* h = selectedHeader(s, l);
-        if (!h || l.pointClipboard.empty()) return refuse(ui);
-        if (!h->points.empty() && !valid(l.point, h->points.size())) return refuse(ui);
+        if (!h || l.pointClipboard.empty() || at < 0 || std::size_t(at) > h->points.size()) return refuse(ui);
         if (h->points.size() + l.pointClipboard.size() > std::size_t(kMaxHeaderPoints)) {
             ui.message(kPointLimitText, kPointLimitTitle, Icon::Warning);
             return false;
         }
-        int at = h->points.empty() ? 0 : l.point + 1;
         h->points.insert(h->points.begin() + at, l.pointClipboard.begin(), l.pointClipboard.end());
         l.point = at + int(l.pointClipboard.size()) - 1;
         setPointMarks(*h);
@@ -246,28 +255,39 @@ bool addItem(const ObjectDatabase& db, ObjectiveState& s, ObjectiveLists& l, Ui&
         l.feature = int(s.features.size()) - 1;
         break;
     }
-    case List::Headers: {
+    case List::Headers:
         if (!s.headers.empty() && !valid(l.header, s.headers.size())) return refuse(ui);
-        int at = s.headers.empty() ? 0 : l.header + 1;
-        s.headers.insert(s.headers.begin() + at, PointHeader{});
-        l.header = at;
-        l.point = -1;
-        break;
-    }
+        return addAfter(s, l, s.headers.empty() ? -1 : l.header, ui);
     case List::Points: {
         PointHeader* h = selectedHeader(s, l);
         if (!h) return refuse(ui);
         if (!h->points.empty() && !valid(l.point, h->points.size())) return refuse(ui);
+        return addAfter(s, l, h->points.empty() ? -1 : l.point, ui);
+    }
+    }
+    changed(s);
+    return true;
+}
+
+bool addAfter(ObjectiveState& s, ObjectiveLists& l, int after, Ui& ui) {
+    const int at = after + 1;
+    if (l.active == List::Headers) {
+        if (at < 0 || std::size_t(at) > s.headers.size()) return refuse(ui);
+        s.headers.insert(s.headers.begin() + at, PointHeader{});
+        l.header = at;
+        l.point = -1;
+    } else if (l.active == List::Points) {
+        PointHeader* h = selectedHeader(s, l);
+        if (!h || at < 0 || std::size_t(at) > h->points.size()) return refuse(ui);
         if (h->points.size() >= std::size_t(kMaxHeaderPoints)) {
             ui.message(kPointLimitText, kPointLimitTitle, Icon::Warning);
             return false;
         }
-        int at = h->points.empty() ? 0 : l.point + 1;
         h->points.insert(h->points.begin() + at, PdRecord{});
         l.point = at;
         setPointMarks(*h);
-        break;
-    }
+    } else {
+        return refuse(ui);
     }
     changed(s);
     return true;

@@ -28,10 +28,14 @@ bool copyItem(ObjectiveState& s, ObjectiveLists& l, Ui& ui);
 bool cutItem(ObjectiveState& s, ObjectiveLists& l, Ui& ui);
 bool deleteItem(ObjectiveState& s, ObjectiveLists& l, Ui& ui);
 bool pasteItems(ObjectiveState& s, ObjectiveLists& l, Ui& ui);
+// Paste with the insertion point given: after item `after`, -1 at the start.
+bool pasteItemsAfter(ObjectiveState& s, ObjectiveLists& l, int after, Ui& ui);
 bool replaceItem(ObjectiveState& s, ObjectiveLists& l, Ui& ui);
 // "Add": a feature asks chooseClass for a class number (nothing: Cancel) and reads its records and model.
 bool addItem(const ObjectDatabase& db, ObjectiveState& s, ObjectiveLists& l, Ui& ui,
              const std::function<std::optional<int>()>& chooseClass);
+// "Add" of a header or point with the insertion point given (-1: at the start).
+bool addAfter(ObjectiveState& s, ObjectiveLists& l, int after, Ui& ui);
 // Empties the active list's clipboard.
 void clearClipboard(ObjectiveLists& l);
 std::size_t clipboardCount(const ObjectiveLists& l);

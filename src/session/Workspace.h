@@ -6,6 +6,7 @@
 #include "lodmodel/Normals.h"
 #include "lodmodel/PolygonConvert.h"
 #include "session/LodDocument.h"
+#include "session/ObjectiveState.h"
 
 namespace ns {
 
@@ -22,6 +23,9 @@ struct Workspace : ObjectDatabase {
     double filterAngle = kDefaultFilterAngle;   // the auto-shader's filter angle
     RenumberList renumberList;                  // vector number pairs for "Process List"
     int changeColorFrom = 0, changeColorTo = 0; // "Change this Color", "To this Color"
+    // The objective editor: one objective at a time, and its lists' selections and clipboards.
+    ObjectiveState objective;
+    ObjectiveLists objectiveLists;
 };
 
 } // namespace ns

@@ -135,7 +135,9 @@ TEST(ObjectiveSave, TwoFeaturesMoreAndOneHeaderFewerShiftOnlyWhatMoved) {
     EXPECT_EQ(recordU16(phd, 28, h7, 0), 7);
     auto after = describeAll(fx, 10);
     for (int m = 0; m < 10; ++m)
-        if (m != 7) EXPECT_EQ(after[std::size_t(m)], others[std::size_t(m)]) << m;
+        if (m != 7) {
+            EXPECT_EQ(after[std::size_t(m)], others[std::size_t(m)]) << m;
+        }
     ObjectiveState again;
     ASSERT_EQ(LoadObjective(fx.ws, again, 7, ui), 0);
     EXPECT_EQ(describe(again), describe(s));
@@ -174,7 +176,9 @@ TEST(ObjectiveSave, FirstBlocksGoBehindTheNearestEarlierObjective) {
         EXPECT_EQ(recordU16(fx.file("Falcon4.ocd"), 54, c.saved, 26), c.expectHeader) << c.name;
         auto after = describeAll(fx, 10);
         for (int m = 0; m < 10; ++m)
-            if (m != c.saved) EXPECT_EQ(after[std::size_t(m)], others[std::size_t(m)]) << c.name << " " << m;
+            if (m != c.saved) {
+                EXPECT_EQ(after[std::size_t(m)], others[std::size_t(m)]) << c.name << " " << m;
+            }
         ObjectiveState again;
         ASSERT_EQ(LoadObjective(fx.ws, again, c.saved, ui), 0);
         EXPECT_EQ(describe(again), describe(s)) << c.name;
@@ -204,7 +208,9 @@ TEST(ObjectiveSave, FeaturesOfAnObjectiveWithoutAnyGoBehindTheNearestEarlierOne)
         EXPECT_EQ(recordU16(fx.file("Falcon4.ocd"), 54, saved, 26), 0) << saved << " had " << headerBefore;
         auto after = describeAll(fx, 10);
         for (int m = 0; m < 10; ++m)
-            if (m != saved && m != 3 && m != 0) EXPECT_EQ(after[std::size_t(m)], others[std::size_t(m)]) << m;
+            if (m != saved && m != 3 && m != 0) {
+                EXPECT_EQ(after[std::size_t(m)], others[std::size_t(m)]) << m;
+            }
     }
 }
 
@@ -221,7 +227,9 @@ TEST(ObjectiveSave, WithoutFeaturesStillRewritesTheFilesConsistently) {
     EXPECT_EQ(recordCount(fx.file("Falcon4.fed")), recordCount(fed0) - had);
     auto after = describeAll(fx, 10);
     for (int m = 0; m < 10; ++m)
-        if (m != 5) EXPECT_EQ(after[std::size_t(m)], others[std::size_t(m)]) << m;
+        if (m != 5) {
+            EXPECT_EQ(after[std::size_t(m)], others[std::size_t(m)]) << m;
+        }
     EXPECT_EQ(after[5], "not loaded: Objective 5 has no features.");
 }
 
@@ -237,7 +245,9 @@ TEST(ObjectiveSave, WithoutHeadersTheFirstHeaderBecomesZero) {
     EXPECT_EQ(recordU16(fx.file("Falcon4.ocd"), 54, 4, 26), 0);
     auto after = describeAll(fx, 10);
     for (int m = 0; m < 10; ++m)
-        if (m != 4) EXPECT_EQ(after[std::size_t(m)], others[std::size_t(m)]) << m;
+        if (m != 4) {
+            EXPECT_EQ(after[std::size_t(m)], others[std::size_t(m)]) << m;
+        }
 }
 
 // Damaged input: a clear message, no hang, and not one file changed.
@@ -506,7 +516,8 @@ TEST(ObjectiveImport, HeadersAreReadOnlyWhenTheFlagAndTheCountSayTheyAreThere) {
     // Field 26 zero: the headers that follow are not read and the LOD numbers come next; so drop them.
     std::size_t headersAt = 24 + 54 + 2 * (32 + 81 + 60);
     std::vector<uint8_t> noFlag(bytes.begin(), bytes.begin() + std::ptrdiff_t(headersAt));
-    noFlag.insert(noFlag.end(), bytes.end() - 8, bytes.end());
+    for (std::size_t i = bytes.size() - 8; i < bytes.size(); ++i)
+        noFlag.push_back(bytes[i]);
     noFlag[24 + 26] = noFlag[24 + 27] = 0;
     ObjectiveState out;
     bool tree = false, bad = false;
