@@ -31,12 +31,18 @@ const SampleClass kClasses[] = {
     {{3, 7, 3, 4, 1, 0}, {2, 0, 0, 0, 0, 0, 0}, FileTypeVehicle, 1, 90000},
     {{2, 8, 4, 1, 1, 3}, {3, 3, 3, 0, 0, 0, 0}, FileTypeWeapon, 0, 150000},
     {{2, 7, 1, 2, 3, 2}, {4, 0, 3, 0, 3, 3, 3}, FileTypeVehicle, 2, 150000},
+    // The airbase's features and two more objectives.
+    {{3, 2, 2, 1, 1, 0}, {1, 1, 1, 1, 0, 0, 0}, FileTypeFeature, 1, 60000},
+    {{3, 2, 3, 1, 1, 0}, {2, 2, 2, 2, 0, 0, 0}, FileTypeFeature, 2, 60000},
+    {{3, 2, 4, 1, 1, 0}, {1, 0, 0, 0, 0, 0, 0}, FileTypeFeature, 3, 60000},
+    {{3, 4, 2, 1, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, FileTypeObjective, 1, 120000},
+    {{3, 4, 3, 1, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, FileTypeObjective, 2, 120000},
 };
 
 // Names by File Type, in record order; the third vehicle fills its 15-byte field.
 const std::map<int, std::vector<std::string>> kNames = {
-    {FileTypeFeature, {"Sample Crate"}},
-    {FileTypeObjective, {"Sample Airbase"}},
+    {FileTypeFeature, {"Sample Crate", "Sample Hangar", "Sample Tower", "Sample Runway"}},
+    {FileTypeObjective, {"Sample Airbase", "Sample Bridge", "Sample Depot"}},
     {FileTypeUnit, {"Sample Battalion"}},
     {FileTypeVehicle, {"Sample Truck", "Wheel Test Rig", "M113 Carrier XL"}},
     {FileTypeWeapon, {"Sample Rocket"}},
