@@ -29,12 +29,18 @@ int run(const Args& args, ConsoleUi& ui) {
     return kExitOk;
 }
 
-Register reg({"objective-edit",
-              "<dir> <ocd> [--tree] [op...] [--save | --save-as <n>] [--export <f.leo>] [--json]",
-              "edit an objective by index and save it into the objective files or an export file",
-              {"--save-as", "--export"},
-              {"--tree", "--save", "--json"},
-              run});
+Register reg(
+    {"objective-edit",
+     "<dir> <ocd> [--tree] [op...] [--save | --save-as <n>] [--export <f.leo>] [--json]",
+     "edit an objective by index and save it into the objective files or an export file; ops: feature-add "
+     "CT, "
+     "{feature,header}-{delete,copy} I, {feature,header}-move I up|down, {feature,header}-paste AFTER, "
+     "header-add AFTER, point-add|paste H AFTER, point-delete|copy H P, point-move H P up|down, "
+     "feature-set K X Y Z HEADING, header-set H TYPE HEADING F1..F6, point-set H P X Y TYPE FLAG, rotate DEG "
+     "(AFTER -1: at the start)",
+     {"--save-as", "--export"},
+     {"--tree", "--save", "--json"},
+     run});
 
 } // namespace
 } // namespace ns::cli

@@ -11,13 +11,6 @@
 
 namespace ns::cli {
 
-const char* const kObjectiveOpsUsage =
-    "ops (indices from 0, AFTER -1 = at the start): feature-add CT, feature-delete I, feature-copy I, "
-    "feature-move I up|down, feature-paste AFTER, header-delete I, header-copy I, header-move I up|down, "
-    "header-paste AFTER, header-add AFTER, point-add H AFTER, point-paste H AFTER, point-delete H P, "
-    "point-copy H P, point-move H P up|down, feature-set K X Y Z HEADING, header-set H TYPE HEADING F1..F6, "
-    "point-set H P X Y TYPE FLAG, rotate DEG";
-
 namespace {
 
 std::string hex(const uint8_t* data, std::size_t n) {

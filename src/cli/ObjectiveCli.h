@@ -17,6 +17,4 @@ void printObjective(const ObjectiveState& s, const std::string& from, bool json)
 bool runObjectiveOps(const std::vector<std::string>& words, std::size_t first, ObjectDatabase& db,
                      ObjectiveState& s, ConsoleUi& ui);
 
-extern const char* const kObjectiveOpsUsage;
-
 } // namespace ns::cli

@@ -747,6 +747,14 @@ bool saveObjectiveAsLoaded(ObjectDatabase& db, ObjectiveState& state, Ui& ui) {
     return SaveObjective(db, state, state.ocdNumber, ui) != SaveRefused;
 }
 
+PendingObjective pendingObjective(ObjectDatabase& db, ObjectiveState& state, Ui& ui) {
+    PendingObjective p;
+    p.changed = state.loaded() && state.changed;
+    p.save = [&db, &state, &ui] { return saveObjectiveAsLoaded(db, state, ui); };
+    p.discard = [&state] { state.changed = false; };
+    return p;
+}
+
 namespace {
 // Degrees into 0..359 for any whole angle.
 int wrapDegrees(long long degrees) {

@@ -3,6 +3,7 @@
 // files, the export file (".leo"), and rotation.
 #include "database/ObjectDatabase.h"
 #include "platform/Ui.h"
+#include "session/LodDocument.h"
 #include "session/ObjectiveState.h"
 
 #include <cstdint>
@@ -69,6 +70,9 @@ bool ReplaceObjective(ObjectDatabase& db, ObjectiveState& state, Ui& ui,
                       const std::function<std::optional<int>()>& chooseOcd);
 // "Save" of the editor: the way the objective was loaded. False after a message.
 bool saveObjectiveAsLoaded(ObjectDatabase& db, ObjectiveState& state, Ui& ui);
+
+// The objective's part of the save prompt: Yes saves it the way it was loaded, No clears its flag.
+PendingObjective pendingObjective(ObjectDatabase& db, ObjectiveState& state, Ui& ui);
 
 // Rotates about the origin by a whole number of degrees (any sign or size).
 void rotateObjective(ObjectiveState& state, int degrees);

@@ -555,3 +555,36 @@ TEST(ObjectiveReplace, WritesTheClassRecordsAndBeeps) {
 
 } // namespace
 } // namespace ns::test
+
+namespace ns::test {
+namespace {
+
+TEST(ObjectiveSavePrompt, AsksAfterTheModelAndSavesTheWayTheObjectiveWasLoaded) {
+    struct Case {
+        Answer answer;
+        bool goesOn, saved, stillChanged;
+    };
+    const Case cases[] = {{Answer::Yes, true, true, false},
+                          {Answer::No, true, false, false},
+                          {Answer::Cancel, false, false, true}};
+    for (const Case& c : cases) {
+        ObjectiveFixture fx;
+        ScriptedUi ui;
+        ObjectiveState& s = fx.ws.objective;
+        ASSERT_EQ(LoadObjective(fx.ws, s, 3, ui), 0);
+        s.features[0].fed.x = 1234.5f;
+        s.changed = true;
+        ui.answer(c.answer);
+        PendingObjective pending = pendingObjective(fx.ws, s, ui);
+        EXPECT_EQ(savePrompt(fx.ws, ui, &pending), c.goesOn);
+        EXPECT_EQ(ui.ofKind(UiCall::Kind::Ask).at(0).text,
+                  "Changes have been made to the current Objective.\n  Do you want to save the changes?");
+        EXPECT_EQ(s.changed, c.stillChanged);
+        ObjectiveState again;
+        ASSERT_EQ(LoadObjective(fx.ws, again, 3, ui), 0);
+        EXPECT_EQ(again.features[0].fed.x == 1234.5f, c.saved);
+    }
+}
+
+} // namespace
+} // namespace ns::test
