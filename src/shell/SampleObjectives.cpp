@@ -175,12 +175,10 @@ bool addSampleObjectives(ObjectDatabase& db, Ui& ui) {
     TileLayout tiles;
     tiles.at(2, 2) = "Tile22.pcx";
     tiles.at(1, 2) = "Tile12.pcx";
-    files.emplace_back("tiles/Tile22.pcx", writePcx(sampleTile(0)));
-    files.emplace_back("tiles/Tile12.pcx", writePcx(sampleTile(1)));
+    files.emplace_back("Tile22.pcx", writePcx(sampleTile(0)));
+    files.emplace_back("Tile12.pcx", writePcx(sampleTile(1)));
     std::string script = tileScript(tiles);
-    files.emplace_back("tiles/Airbase.txt", std::vector<uint8_t>(script.begin(), script.end()));
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(db.settings.objectsFolder) / "tiles", ec);
+    files.emplace_back("AirbaseTiles.txt", std::vector<uint8_t>(script.begin(), script.end()));
     for (const auto& [name, bytes] : files) {
         auto path = std::filesystem::path(db.settings.objectsFolder) / name;
         if (!writeFileAtomic(path, bytes)) {

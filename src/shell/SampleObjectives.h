@@ -6,7 +6,7 @@
 namespace ns {
 
 // Writes Falcon4.fed, Falcon4tree.fed, Falcon4.phd, Falcon4.pd, fills the objective records of both OCD
-// files, and writes two tiles and a tile script into the folder "tiles". Runs after the sample classes.
+// files, and writes two tiles and their tile script beside them. Runs after the sample classes.
 bool addSampleObjectives(ObjectDatabase& db, Ui& ui);
 
 } // namespace ns
