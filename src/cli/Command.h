@@ -20,6 +20,13 @@ struct Args {
     // Every option in the order given, repeats included (options keeps the last of each name).
     std::vector<std::pair<std::string, std::string>> ordered;
     bool has(const std::string& name) const { return options.count(name) != 0; }
+    // Every value given for an option that may repeat, in command-line order.
+    std::vector<std::string> all(const std::string& name) const {
+        std::vector<std::string> values;
+        for (const auto& [n, v] : ordered)
+            if (n == name) values.push_back(v);
+        return values;
+    }
     // The option parsed as an integer; nullopt when missing; sets bad when present but not a number.
     std::optional<long long> integer(const std::string& name, bool& bad) const;
 };

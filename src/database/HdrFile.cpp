@@ -5,26 +5,93 @@
 #include "platform/TextFormat.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace ns {
 
 namespace {
 constexpr std::size_t kColorBytes = 16;
-constexpr std::size_t kPaletteBytes = 1032;
+constexpr std::size_t kPaletteSlots = 256;
+constexpr std::size_t kPaletteBytes = 4 * kPaletteSlots + 8;
+constexpr std::size_t kTextureBytes = 40;
+constexpr std::size_t kLodBytes = 20;
+constexpr std::size_t kParentBytes = 48;
+constexpr std::size_t kPositionBytes = 12;
+constexpr std::size_t kLodRefBytes = 8;
 
-void readPosition(ByteReader& r, Position& p) {
-    p.x = r.f32();
-    p.y = r.f32();
-    p.z = r.f32();
+// The tables are read and written as blocks: each entry type is laid out in memory exactly as the file
+// stores it, on a little-endian machine.
+static_assert(std::endian::native == std::endian::little, "the header's block copies are little-endian");
+static_assert(sizeof(ColorEntry) == kColorBytes && std::is_trivially_copyable_v<ColorEntry>);
+static_assert(sizeof(TextureEntry) == kTextureBytes && offsetof(TextureEntry, word9) == 36);
+static_assert(sizeof(LodRecord) == kLodBytes && offsetof(LodRecord, byteSize) == 16);
+static_assert(sizeof(ParentRecord) == kParentBytes && offsetof(ParentRecord, dword1) == 28 &&
+              offsetof(ParentRecord, textureSets) == 36 && offsetof(ParentRecord, nLOD) == 40 &&
+              offsetof(ParentRecord, nSlot) == 43 && offsetof(ParentRecord, iUnk2) == 46);
+static_assert(sizeof(Position) == kPositionBytes && sizeof(LodRef) == kLodRefBytes &&
+              offsetof(LodRef, distance) == 4);
+
+// Writes into a buffer sized beforehand.
+class BlockOut {
+  public:
+    explicit BlockOut(std::size_t size) : bytes_(size) {}
+    void put(const void* data, std::size_t n) {
+        if (n) std::memcpy(bytes_.data() + pos_, data, n);
+        pos_ += n;
+    }
+    void u32(uint32_t v) { put(&v, 4); }
+    std::vector<uint8_t> take() { return std::move(bytes_); }
+    std::size_t pos() const { return pos_; }
+
+  private:
+    std::vector<uint8_t> bytes_;
+    std::size_t pos_ = 0;
+};
+
+// The palette copies are straight loops without a decision; the fuzzer's comparison tracing of them
+// took most of each header run, so they go uninstrumented.
+#if defined(__clang__)
+#define NS_UNTRACED __attribute__((no_sanitize("coverage")))
+#else
+#define NS_UNTRACED
+#endif
+
+// A palette is stored slot by slot (red, green, blue, fourth) and held as four planes.
+NS_UNTRACED void readPalette(ByteReader& r, PaletteEntry& p) {
+    uint8_t block[kPaletteBytes] = {};
+    r.fill(block, kPaletteBytes);
+    for (std::size_t s = 0; s < kPaletteSlots; ++s) {
+        p.red[s] = block[4 * s];
+        p.green[s] = block[4 * s + 1];
+        p.blue[s] = block[4 * s + 2];
+        p.fourth[s] = block[4 * s + 3];
+    }
+    std::memcpy(&p.word0, block + 4 * kPaletteSlots, 4);
+    std::memcpy(&p.word1, block + 4 * kPaletteSlots + 4, 4);
 }
 
-void writePosition(ByteWriter& w, const Position& p) {
-    w.f32(p.x);
-    w.f32(p.y);
-    w.f32(p.z);
+NS_UNTRACED void writePalette(BlockOut& w, const PaletteEntry& p) {
+    uint8_t block[kPaletteBytes];
+    for (std::size_t s = 0; s < kPaletteSlots; ++s) {
+        block[4 * s] = p.red[s];
+        block[4 * s + 1] = p.green[s];
+        block[4 * s + 2] = p.blue[s];
+        block[4 * s + 3] = p.fourth[s];
+    }
+    std::memcpy(block + 4 * kPaletteSlots, &p.word0, 4);
+    std::memcpy(block + 4 * kPaletteSlots + 4, &p.word1, 4);
+    w.put(block, kPaletteBytes);
+}
+
+// Reads count entries of a table as one block into its cleared first entries.
+template <class T> void readBlock(ByteReader& r, MarkedTable<T>& table, uint32_t count) {
+    std::span<T> entries = table.first(count);
+    r.fill(entries.data(), entries.size_bytes());
 }
 } // namespace
 
@@ -38,19 +105,13 @@ void HdrFile::clear() {
     shortTable = nullptr;
     headerWord = colorCount = colorCount2 = paletteCount = textureCount = 0;
     maxCompressedSize = maxNodes = lodCount = parentCount = 0;
-    // Fill rather than reallocate: the tables keep their capacity for the whole run.
-    auto reset = [](auto& table, std::size_t capacity) {
-        using T = typename std::decay_t<decltype(table)>::value_type;
-        static_assert(std::is_trivially_copyable_v<T>);
-        table.resize(capacity);
-        std::memset(static_cast<void*>(table.data()), 0, capacity * sizeof(T)); // all fields are zero bits
-    };
-    reset(colors, kMaxColors);
-    reset(palettes, kMaxPalettes);
-    reset(textures, kMaxTextures);
-    reset(lods, kMaxLods);
-    reset(parents, kMaxParents);
-    reset(parentData, kMaxParents);
+    // The tables keep their capacity for the whole run; only what was ever written needs zeroing.
+    colors.clear();
+    palettes.clear();
+    textures.clear();
+    lods.clear();
+    parents.clear();
+    parentData.clear();
 }
 
 HdrStatus HdrFile::load(const std::vector<uint8_t>& bytes) {
@@ -68,6 +129,8 @@ HdrStatus HdrFile::load(const std::vector<uint8_t>& bytes) {
     return loadStatus;
 }
 
+// Once the file has ended nothing more is read: the tables are already clear, which is what reading
+// zeros would leave. Only the overrun checks still run, since they also look at records read before.
 template <class Begin> HdrStatus HdrFile::loadTables(ByteReader& r, Begin& begin) {
     clear();
     HdrStatus status = HdrOk;
@@ -76,101 +139,44 @@ template <class Begin> HdrStatus HdrFile::loadTables(ByteReader& r, Begin& begin
     colorCount = r.u32();
     if (colorCount == 0 || colorCount > kMaxColors) return HdrColorOverrun;
     colorCount2 = r.u32();
-    for (uint32_t i = 0; i < colorCount; ++i) {
-        ColorEntry& c = colors[i];
-        c.red = r.f32();
-        c.green = r.f32();
-        c.blue = r.f32();
-        c.alpha = r.f32();
-    }
+    readBlock(r, colors, colorCount);
 
     begin("palette");
     paletteCount = r.u32();
     if (paletteCount == 0 || paletteCount > kMaxPalettes) status = HdrPaletteOverrun;
     // Palettes past the table's capacity are skipped so that the tables behind them still load.
     uint32_t storedPalettes = std::min(paletteCount, kMaxPalettes);
-    for (uint32_t i = 0; i < storedPalettes; ++i) {
-        PaletteEntry& p = palettes[i];
-        for (int s = 0; s < 256; ++s) {
-            p.red[s] = r.u8();
-            p.green[s] = r.u8();
-            p.blue[s] = r.u8();
-            p.fourth[s] = r.u8();
-        }
-        p.word0 = r.u32();
-        p.word1 = r.u32();
-    }
+    for (uint32_t i = 0; i < storedPalettes && !r.isShort(); ++i)
+        readPalette(r, palettes[i]);
     if (paletteCount > storedPalettes) r.skip(std::size_t(paletteCount - storedPalettes) * kPaletteBytes);
 
     begin("texture");
     textureCount = r.u32();
     if (textureCount == 0 || textureCount > kMaxTextures) return HdrTextureOverrun;
     maxCompressedSize = r.u32();
-    for (uint32_t i = 0; i < textureCount; ++i) {
-        TextureEntry& t = textures[i];
-        t.fileOffset = r.u32();
-        t.compressedSize = r.u32();
-        t.sideLength = r.u32();
-        t.word3 = r.u32();
-        t.word4 = r.u32();
-        t.flags = r.u32();
-        t.chromaKey = r.u32();
-        t.word7 = r.u32();
-        t.paletteIndex = r.u32();
-        t.word9 = r.u32();
-    }
+    readBlock(r, textures, textureCount);
 
     begin("LOD");
     maxNodes = r.u32();
     lodCount = r.u32();
     if (lodCount == 0 || lodCount > kMaxLods) return HdrLodOverrun;
-    for (uint32_t i = 0; i < lodCount; ++i) {
-        LodRecord& l = lods[i];
-        l.word0 = r.u32();
-        l.word1 = r.u32();
-        l.word2 = r.u32();
-        l.fileOffset = r.u32();
-        l.byteSize = r.u32();
-    }
+    readBlock(r, lods, lodCount);
 
     begin("parent record");
     parentCount = r.u32();
     if (parentCount == 0 || parentCount > kMaxParents) return HdrParentOverrun;
-    for (uint32_t i = 0; i < parentCount; ++i) {
-        ParentRecord& p = parents[i];
-        p.radius = r.f32();
-        p.minX = r.f32();
-        p.maxX = r.f32();
-        p.minY = r.f32();
-        p.maxY = r.f32();
-        p.minZ = r.f32();
-        p.maxZ = r.f32();
-        p.dword1 = r.u32();
-        p.dword2 = r.u32();
-        p.textureSets = r.u16();
-        p.dynamicCount = r.u16();
-        p.nLOD = r.u8();
-        p.nSwitch = r.u8();
-        p.nDOF = r.u8();
-        p.nSlot = r.u8();
-        p.iUnk1 = r.u16();
-        p.iUnk2 = r.u16();
-    }
+    readBlock(r, parents, parentCount);
+
     begin("parent data");
     for (uint32_t i = 0; i < parentCount; ++i) {
-        const ParentRecord& p = parents[i];
-        ParentData& d = parentData[i];
+        const ParentRecord& p = std::as_const(parents)[i];
+        const bool reading = !r.isShort() && (p.nSlot || p.dynamicCount || p.nLOD);
         if (p.nSlot > kMaxSlots) return HdrSlotOverrun;
-        for (uint32_t s = 0; s < p.nSlot; ++s)
-            readPosition(r, d.slots[s]);
+        if (reading) r.fill(parentData[i].slots.data(), p.nSlot * kPositionBytes);
         if (p.dynamicCount > kMaxDynamics) return HdrDynamicOverrun;
-        for (uint32_t s = 0; s < p.dynamicCount; ++s)
-            readPosition(r, d.dynamics[s]);
+        if (reading) r.fill(parentData[i].dynamics.data(), p.dynamicCount * kPositionBytes);
         if (p.nLOD > kMaxLodRefs) return HdrLodRefOverrun;
-        for (uint32_t s = 0; s < p.nLOD; ++s) {
-            d.lods[s].reference = r.i32();
-            d.lods[s].distance = r.f32();
-        }
+        if (reading) r.fill(parentData[i].lods.data(), p.nLOD * kLodRefBytes);
     }
     return status;
 }
@@ -194,75 +200,42 @@ std::vector<uint8_t> HdrFile::serialize() {
     parentCount = std::min(parentCount, kMaxParents);
     maxNodes = std::max(maxNodes, kMinMaxNodes);
 
-    ByteWriter w;
-    w.u32(headerWord);
-    w.u32(colorCount);
-    w.u32(colorCount2);
-    for (uint32_t i = 0; i < colorCount; ++i) {
-        const ColorEntry& c = colors[i];
-        w.f32(c.red);
-        w.f32(c.green);
-        w.f32(c.blue);
-        w.f32(c.alpha);
-    }
-    w.u32(paletteCount);
-    for (uint32_t i = 0; i < paletteCount; ++i) {
-        const PaletteEntry& p = palettes[i];
-        for (int s = 0; s < 256; ++s) {
-            w.u8(p.red[s]);
-            w.u8(p.green[s]);
-            w.u8(p.blue[s]);
-            w.u8(p.fourth[s]);
-        }
-        w.u32(p.word0);
-        w.u32(p.word1);
-    }
-    w.u32(textureCount);
-    w.u32(maxCompressedSize);
-    for (uint32_t i = 0; i < textureCount; ++i) {
-        const TextureEntry& t = textures[i];
-        for (uint32_t v : {t.fileOffset, t.compressedSize, t.sideLength, t.word3, t.word4, t.flags,
-                           t.chromaKey, t.word7, t.paletteIndex, t.word9})
-            w.u32(v);
-    }
-    w.u32(maxNodes);
-    w.u32(lodCount);
-    for (uint32_t i = 0; i < lodCount; ++i) {
-        const LodRecord& l = lods[i];
-        for (uint32_t v : {l.word0, l.word1, l.word2, l.fileOffset, l.byteSize})
-            w.u32(v);
-    }
-    w.u32(parentCount);
+    std::size_t dataBytes = 0;
     for (uint32_t i = 0; i < parentCount; ++i) {
         ParentRecord& p = parents[i];
         p.nSlot = std::min<uint8_t>(p.nSlot, kMaxSlots);
         p.dynamicCount = std::min<uint16_t>(p.dynamicCount, kMaxDynamics);
         p.nLOD = std::min<uint8_t>(p.nLOD, kMaxLodRefs);
-        for (float f : {p.radius, p.minX, p.maxX, p.minY, p.maxY, p.minZ, p.maxZ})
-            w.f32(f);
-        w.u32(p.dword1);
-        w.u32(p.dword2);
-        w.u16(p.textureSets);
-        w.u16(p.dynamicCount);
-        w.u8(p.nLOD);
-        w.u8(p.nSwitch);
-        w.u8(p.nDOF);
-        w.u8(p.nSlot);
-        w.u16(p.iUnk1);
-        w.u16(p.iUnk2);
+        dataBytes += (p.nSlot + p.dynamicCount) * kPositionBytes + p.nLOD * kLodRefBytes;
     }
+    BlockOut w(12 + colorCount * kColorBytes + 4 + paletteCount * kPaletteBytes + 8 +
+               textureCount * kTextureBytes + 8 + lodCount * kLodBytes + 4 + parentCount * kParentBytes +
+               dataBytes);
+    const HdrFile& self = *this;
+    w.u32(headerWord);
+    w.u32(colorCount);
+    w.u32(colorCount2);
+    w.put(self.colors.data(), colorCount * kColorBytes);
+    w.u32(paletteCount);
+    for (uint32_t i = 0; i < paletteCount; ++i)
+        writePalette(w, self.palettes[i]);
+    w.u32(textureCount);
+    w.u32(maxCompressedSize);
+    w.put(self.textures.data(), textureCount * kTextureBytes);
+    w.u32(maxNodes);
+    w.u32(lodCount);
+    w.put(self.lods.data(), lodCount * kLodBytes);
+    w.u32(parentCount);
+    w.put(self.parents.data(), parentCount * kParentBytes);
     for (uint32_t i = 0; i < parentCount; ++i) {
-        const ParentRecord& p = parents[i];
+        const ParentRecord& p = self.parents[i];
+        if (p.nSlot == 0 && p.dynamicCount == 0 && p.nLOD == 0) continue;
         ParentData& d = parentData[i];
-        for (uint32_t s = 0; s < p.nSlot; ++s)
-            writePosition(w, d.slots[s]);
-        for (uint32_t s = 0; s < p.dynamicCount; ++s)
-            writePosition(w, d.dynamics[s]);
-        for (uint32_t s = 0; s < p.nLOD; ++s) {
+        w.put(d.slots.data(), p.nSlot * kPositionBytes);
+        w.put(d.dynamics.data(), p.dynamicCount * kPositionBytes);
+        for (uint32_t s = 0; s < p.nLOD; ++s)
             if (d.lods[s].reference == -1) d.lods[s].reference = 0;
-            w.i32(d.lods[s].reference);
-            w.f32(d.lods[s].distance);
-        }
+        w.put(d.lods.data(), p.nLOD * kLodRefBytes);
     }
     return w.take();
 }

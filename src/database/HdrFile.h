@@ -7,12 +7,65 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace ns {
+
+// A table of fixed capacity that remembers how far it was ever written (its high-water mark), so that
+// clearing it costs what was used rather than its capacity. Every entry at or above the mark is zero
+// bits. Writable access raises the mark: an entry through [], a prefix through first(), everything
+// through data(), begin() and end().
+template <class T> class MarkedTable {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+  public:
+    using value_type = T;
+    explicit MarkedTable(std::size_t capacity) : items_(capacity) {}
+
+    std::size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    std::size_t mark() const { return mark_; }
+
+    const T& operator[](std::size_t i) const { return items_[i]; }
+    T& operator[](std::size_t i) {
+        if (i >= mark_) mark_ = i + 1;
+        return items_[i];
+    }
+    const T* data() const { return items_.data(); }
+    T* data() {
+        mark_ = items_.size();
+        return items_.data();
+    }
+    const T* begin() const { return items_.data(); }
+    const T* end() const { return items_.data() + items_.size(); }
+    T* begin() { return data(); }
+    T* end() { return data() + items_.size(); }
+
+    // The first n entries (n clamped to the capacity).
+    std::span<const T> first(std::size_t n) const {
+        return std::span<const T>(items_).first(std::min(n, items_.size()));
+    }
+    std::span<T> first(std::size_t n) {
+        n = std::min(n, items_.size());
+        mark_ = std::max(mark_, n);
+        return std::span<T>(items_).first(n);
+    }
+
+    // Zeroes every entry that was ever written; all fields of T are zero bits then.
+    void clear() {
+        if (mark_) std::memset(static_cast<void*>(items_.data()), 0, mark_ * sizeof(T));
+        mark_ = 0;
+    }
+
+  private:
+    std::vector<T> items_;
+    std::size_t mark_ = 0;
+};
 
 constexpr uint32_t kMaxColors = 2000;
 constexpr uint32_t kMaxPalettes = 1000;
@@ -109,12 +162,12 @@ struct HdrFile {
     uint32_t parentCount = 0;
 
     // Sized to their capacities for the whole run.
-    std::vector<ColorEntry> colors;
-    std::vector<PaletteEntry> palettes;
-    std::vector<TextureEntry> textures;
-    std::vector<LodRecord> lods;
-    std::vector<ParentRecord> parents;
-    std::vector<ParentData> parentData;
+    MarkedTable<ColorEntry> colors{kMaxColors};
+    MarkedTable<PaletteEntry> palettes{kMaxPalettes};
+    MarkedTable<TextureEntry> textures{kMaxTextures};
+    MarkedTable<LodRecord> lods{kMaxLods};
+    MarkedTable<ParentRecord> parents{kMaxParents};
+    MarkedTable<ParentData> parentData{kMaxParents};
 
     std::filesystem::path path; // the header file chosen at start-up
     bool loaded = false;
@@ -146,7 +199,7 @@ struct HdrFile {
     // True unless the last load stopped at an overrun or met the end of the file inside a table.
     bool loadedCompletely() const { return loadStatus == HdrOk && endsAt < 0; }
 
-    // Zeroes every table and scalar.
+    // Zeroes every table and scalar (each table as far as it was ever written).
     void clear();
     // Reads the header laid out by its counts; what was read before an overrun is kept.
     HdrStatus load(const std::vector<uint8_t>& bytes);
@@ -163,11 +216,11 @@ struct HdrFile {
 
   private:
     template <class Begin> HdrStatus loadTables(ByteReader& r, Begin& begin);
-    template <class T> static std::span<T> held(std::vector<T>& table, uint32_t count) {
-        return std::span<T>(table).first(std::min<std::size_t>(count, table.size()));
+    template <class T> static std::span<T> held(MarkedTable<T>& table, uint32_t count) {
+        return table.first(count);
     }
-    template <class T> static std::span<const T> held(const std::vector<T>& table, uint32_t count) {
-        return std::span<const T>(table).first(std::min<std::size_t>(count, table.size()));
+    template <class T> static std::span<const T> held(const MarkedTable<T>& table, uint32_t count) {
+        return table.first(count);
     }
 };
 

@@ -8,7 +8,7 @@
 
 namespace ns {
 
-constexpr int kSampleTextureCount = 36;
+constexpr int kSampleTextureCount = 48;
 
 // The indices of sample texture n (side x side, top row first) and its side and palette.
 struct SampleTexture {

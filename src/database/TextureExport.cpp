@@ -49,7 +49,12 @@ Result<int> exportTexture(ObjectDatabase& db, int t, const std::filesystem::path
 
 Result<int> exportTextureCommand(ObjectDatabase& db, Ui& ui) {
     int t = ui.getNumber(numberRequest(NumberMode::Texture));
-    if (t == kNumberCancelled || !textureHeld(db.hdr, t, ui)) return Failure{};
+    if (t == kNumberCancelled) return Failure{};
+    return exportTextureToChosenFile(db, t, ui);
+}
+
+Result<int> exportTextureToChosenFile(ObjectDatabase& db, int t, Ui& ui) {
+    if (!textureHeld(db.hdr, t, ui)) return Failure{};
     FileRequest request;
     request.mode = FileRequest::Mode::Save;
     request.title = "Save Texture";

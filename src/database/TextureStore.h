@@ -82,6 +82,8 @@ Result<int> findTextureUsersCommand(ObjectDatabase& db, Ui& ui);
 Result<int> exportTexture(ObjectDatabase& db, int t, const std::filesystem::path& file, Ui& ui);
 // "Export Texture...": asks the number and the file first.
 Result<int> exportTextureCommand(ObjectDatabase& db, Ui& ui);
+// The texture dialogs' "Export Texture": texture t, asking the file only.
+Result<int> exportTextureToChosenFile(ObjectDatabase& db, int t, Ui& ui);
 
 // Text helpers shared by the texture and palette commands.
 std::string textureFileOpenError(const std::filesystem::path& file);

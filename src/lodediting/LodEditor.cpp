@@ -1,6 +1,7 @@
 #include "lodediting/LodEditor.h"
 
 #include "database/DialogTexts.h"
+#include "lodmodel/BlockFile.h"
 #include "lodmodel/LodBuilder.h"
 #include "lodmodel/Normals.h"
 #include "platform/NumberText.h"
@@ -81,16 +82,7 @@ std::vector<ToolEntry> toolEntries(bool hasParent) {
 }
 
 bool toolBuilt(int number) {
-    switch (number) {
-    case tool::BlockExport:
-    case tool::BlockImport:
-    case tool::TextureMapping:
-    case tool::PartsFactory:
-    case tool::MoveModel:
-        return false;
-    default:
-        return number >= 0 && number <= tool::MoveModel;
-    }
+    return number >= 0 && number <= tool::MoveModel;
 }
 
 std::string notAvailableText(const std::string& what) {
@@ -459,9 +451,13 @@ ToolResult LodEditor::runTool(int number) {
     }
     TreeEdit e = edit();
     switch (number) {
-    case tool::SelToDof:
-        afterEdit(wrapSelection(e, NodeKind::DOF));
-        return ToolResult::Done;
+    case tool::SelToDof: {
+        const bool editMatrix = wrapCommand(e, NodeKind::DOF);
+        afterEdit(kEditDone);
+        return editMatrix ? ToolResult::OpenNewDof : ToolResult::Done;
+    }
+    case tool::MoveModel:
+        return ToolResult::OpenMoveModel;
     case tool::SelToSubtree:
         afterEdit(wrapSelection(e, NodeKind::SubTree));
         return ToolResult::Done;
@@ -478,6 +474,24 @@ ToolResult LodEditor::runTool(int number) {
         blockSelectCopy(e, sel_.current);
         afterEdit();
         return ToolResult::Done;
+    case tool::BlockExport:
+        // The clipboard holds what the selection copied; with nothing selected there is nothing to export.
+        if (sel_.selection.empty() || !c_.store) {
+            c_.ui.beep(Beep::Warning);
+            return ToolResult::Refused;
+        }
+        return blockExportCommand(c_.clipboard, *c_.store, c_.startFolder, c_.ui) ? ToolResult::Done
+                                                                                  : ToolResult::Refused;
+    case tool::BlockImport: {
+        if (!c_.store) return ToolResult::Refused;
+        const int colorCount = int(std::min<std::size_t>(c_.hdr.colorCount, c_.hdr.colors.size()));
+        if (!blockImportCommand(c_.clipboard, *c_.store, c_.startFolder, colorCount, c_.ui))
+            return ToolResult::Refused;
+        requestRedraw();
+        return ToolResult::Done;
+    }
+    case tool::PartsFactory:
+        return ToolResult::OpenPartsFactory;
     case tool::BlockDelete:
         afterEdit(blockDeleteCommand(e));
         return ToolResult::Done;
@@ -486,6 +500,13 @@ ToolResult LodEditor::runTool(int number) {
         autoShade(c_.model, number == tool::AutoShaderReducer, c_.filterAngle, c_.ui);
         afterEdit();
         return ToolResult::Done;
+    case tool::TextureMapping:
+        // Opens only over a selection.
+        if (sel_.selection.empty() || !c_.db || !c_.texMap) {
+            c_.ui.beep(Beep::Default);
+            return ToolResult::Refused;
+        }
+        return ToolResult::OpenTextureMapping;
     case tool::BatchNodes:
         if (sel_.selection.empty()) {
             c_.ui.message("Select the nodes to change first.", "Batch Node Processor", Icon::Information);
@@ -523,6 +544,18 @@ void LodEditor::afterBatchChange() {
 
 bool LodEditor::updateParent(ParentUpdate what) {
     return updateParentCommand(c_.model, c_.hdr, c_.parentRecord, what, c_.ui);
+}
+
+void LodEditor::setRotationAngles(Vec3 angles) {
+    rotation_ = angles;
+    readouts_.x = formatText("%5.2f", double(rotation_.x));
+    readouts_.y = formatText("%5.2f", double(rotation_.y));
+    readouts_.z = formatText("%5.2f", double(rotation_.z));
+}
+
+void LodEditor::setDofMode(bool on) {
+    options_.dofMode = on;
+    requestRedraw();
 }
 
 // ---- Node dialogs ----
@@ -584,6 +617,7 @@ IntRect LodEditor::searchRect(Point a, Point b) const {
 }
 
 std::vector<int> LodEditor::areaSearch(IntRect rect) {
+    lastSearch_ = rect;
     options_.pickRect = rect;
     options_.pickActive = true;
     options_.pickVertices = false;
@@ -902,6 +936,18 @@ void LodEditor::addPoint(int x, int y) {
     options_.polygonVertices.push_back({options_.currentPolygon, int(options_.newVectors.size()) - 1});
     options_.currentPair = int(options_.polygonVertices.size()) - 1;
     requestRedraw();
+}
+
+std::optional<int> LodEditor::pickTableVertex(int owner) {
+    // The vertex pick of the edit modes, without disturbing the vertex they have marked.
+    const int node = options_.markNode, vertex = options_.markVertex;
+    const Vec3 point = options_.markPoint;
+    options_.markNode = options_.markVertex = -1;
+    pickVertex(lastSearch_);
+    std::optional<int> hit;
+    if (options_.markVertex >= 0 && markedOwner() == owner) hit = options_.markVertex;
+    options_.markNode = node, options_.markVertex = vertex, options_.markPoint = point;
+    return hit;
 }
 
 int LodEditor::markedOwner() const {

@@ -11,6 +11,7 @@
 #include "lodmodel/PolygonConvert.h"
 #include "lodmodel/TreeEdit.h"
 #include "session/LodDocument.h"
+#include "session/Workspace.h"
 
 #include <array>
 #include <functional>
@@ -19,6 +20,9 @@
 #include <vector>
 
 namespace ns {
+
+struct ObjectDatabase;
+struct TexMapRunSettings;
 
 // What the window works on; the host builds it from its workspace.
 struct EditorContext {
@@ -38,6 +42,14 @@ struct EditorContext {
     std::string startFolder; // where "VerifyLOD.txt" is written
     // The main window's "Save" of the LOD; true when it was saved.
     std::function<bool()> saveLod;
+    // Where the block file dialogs keep their folder; without it the block tools are refused.
+    SettingsStore* store = nullptr;
+    // What the node dialogs remember for the program run, and the texture store; the window keeps
+    // its own memories without them.
+    NodeDialogMemory* dialogMemory = nullptr;
+    ObjectDatabase* db = nullptr;
+    // The texture mapping dialog's run settings; without them and db "Texture Mapping" is refused.
+    TexMapRunSettings* texMap = nullptr;
 };
 
 constexpr int kNoRangeEnd = 9999; // "End" off: no upper limit, shown as 9999
@@ -66,7 +78,16 @@ bool toolBuilt(int number);
 std::string notAvailableText(const std::string& what);
 
 // What the window must do after a tool ran in the core.
-enum class ToolResult { Done, Refused, OpenVerify, OpenNodeChanger };
+enum class ToolResult {
+    Done,
+    Refused,
+    OpenVerify,
+    OpenNodeChanger,
+    OpenPartsFactory,
+    OpenMoveModel,
+    OpenNewDof,
+    OpenTextureMapping
+};
 
 // The node dialogs by kind, and what the window does with a dialog's result.
 const char* nodeDialogName(NodeKind kind);
@@ -184,11 +205,20 @@ class LodEditor : private TreeObserver {
     // Runs an area search over rect; the hits stay for the list.
     std::vector<int> areaSearch(IntRect rect);
     const std::vector<int>& areaHits() const { return areaHits_; }
+    // The DOF editor's pivot pick: the vertex the last area search's rectangle hit, as a number of the
+    // owner's vector table; nothing when it hit none of that table.
+    std::optional<int> pickTableVertex(int owner);
+    // Hits found by another drawing (the texture mapping dialog's area search).
+    void setAreaHits(std::vector<int> hits) { areaHits_ = std::move(hits); }
     // A line of the area search list: current and only selected node.
     void chooseHit(int node);
     const Readouts& readouts() const { return readouts_; }
     Vec3 measured() const { return measured_; }
     Vec3 rotationAngles() const { return rotation_; }
+    // The vector table dialog's "Apply Rotation" stores its angles back into the read-outs.
+    void setRotationAngles(Vec3 angles);
+    // "DOF Mode", switched on by the DOF editor's pivot pick.
+    void setDofMode(bool on);
 
     // ---- Edit modes ----
     int editMode() const { return options_.editMode; }
@@ -287,6 +317,7 @@ class LodEditor : private TreeObserver {
     Point press_, drag_, firstDrag_;
     bool dragged_ = false;
     std::vector<int> areaHits_;
+    IntRect lastSearch_;
     Readouts readouts_;
     Vec3 measured_, rotation_;
 

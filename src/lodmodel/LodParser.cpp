@@ -6,9 +6,8 @@
 #include "platform/FileSystem.h"
 #include "platform/TextFormat.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <map>
-#include <unordered_map>
 
 namespace ns {
 
@@ -18,20 +17,52 @@ constexpr const char* kLodError = "LOD Error";
 // Tables of one image may add up to this many times its size (nodes may share table bytes).
 constexpr std::size_t kTableBudgetFactor = 8;
 
-// Node records read so far, by start offset, to refuse links into a node already read.
+// The bytes of the node area taken by node records read so far, one bit each, to refuse links into a
+// node already read.
 class Claims {
   public:
+    explicit Claims(std::size_t areaSize) : bits_((areaSize + 63) / 64, 0), size_(int64_t(areaSize)) {}
     bool overlaps(int64_t start, int64_t end) const {
-        auto next = claims_.lower_bound(start);
-        if (next != claims_.end() && next->first < end) return true;
-        if (next != claims_.begin() && std::prev(next)->second > start) return true;
+        end = std::min(end, size_); // nothing is claimed outside the area
+        for (int64_t b = std::max<int64_t>(start, 0); b < end; ++b)
+            if (bits_[std::size_t(b) >> 6] & (uint64_t{1} << (b & 63))) return true;
         return false;
     }
-    void add(int64_t start, int64_t end) { claims_[start] = end; }
+    void add(int64_t start, int64_t end) {
+        end = std::min(end, size_);
+        for (int64_t b = std::max<int64_t>(start, 0); b < end; ++b)
+            bits_[std::size_t(b) >> 6] |= uint64_t{1} << (b & 63);
+    }
 
   private:
-    std::map<int64_t, int64_t> claims_;
+    std::vector<uint64_t> bits_;
+    int64_t size_;
 };
+
+// A node still to be read: its offset and the link that leads to it (node index and which link).
+struct PendingNode {
+    int32_t offset = 0;
+    int from = -1;
+    LinkRole role = LinkRole::Sibling;
+    int state = 0;
+};
+
+// The link field of n that the role names.
+int& linkField(NodeRecord& n, LinkRole role, int state) {
+    switch (role) {
+    case LinkRole::Sibling:
+        return n.chPtr;
+    case LinkRole::Child:
+        return n.nxPtr;
+    case LinkRole::Front:
+        return n.frontPtr;
+    case LinkRole::Back:
+        return n.backPtr;
+    case LinkRole::State:
+        break;
+    }
+    return n.states[std::size_t(state)];
+}
 
 bool followed(int32_t link) {
     return link > 0 && link < kLinkLimit;
@@ -66,16 +97,18 @@ bool parse(const uint8_t* data, std::size_t size, const ParseLimits& limits, Ui&
     options.colorCount = limits.colorCount;
     options.budget = &budget;
 
-    Claims claims;
-    std::unordered_map<int32_t, int> indexOf;
+    Claims claims(size - areaStart);
     // Every node takes at least 8 bytes of the node area, which bounds what a hostile count can reserve.
     const std::size_t expected = std::min<std::size_t>(std::size_t(count), (size - areaStart) / 8 + 1);
     out.nodes.reserve(expected);
-    indexOf.reserve(expected);
-    ReadingOrderWalk<int32_t> walk(0);
+    // Links become node indices as the walk goes: a followed link always leads to a node read for it
+    // alone (a second way into a node is refused above), so the node read from a pending entry is the
+    // one its link names. Every other link means nothing in memory.
+    ReadingOrderWalk<PendingNode> walk(PendingNode{});
     bool tagWarned = false;
-    int32_t offset = 0;
-    while (walk.next(offset)) {
+    PendingNode pending;
+    while (walk.next(pending)) {
+        const int32_t offset = pending.offset;
         if (claims.overlaps(offset, offset + 8)) {
             ui.message("A node link points back into a node already read.", kLodError, Icon::Error);
             return false;
@@ -110,12 +143,13 @@ bool parse(const uint8_t* data, std::size_t size, const ParseLimits& limits, Ui&
                        "model to fix the problem.",
                        "Warning", Icon::Warning);
         }
-        indexOf[offset] = index;
-
-        walk.follow(node, [](int link, LinkRole, int, int32_t& pending) {
-            pending = link;
+        walk.follow(node, [index](int link, LinkRole role, int state, PendingNode& next) {
+            next = {link, index, role, state};
             return followed(link);
         });
+        translateLinks(node, [](int) { return -1; });
+        if (pending.from >= 0)
+            linkField(out.nodes[std::size_t(pending.from)], pending.role, pending.state) = index;
         out.nodes.push_back(std::move(node));
     }
 
@@ -124,16 +158,6 @@ bool parse(const uint8_t* data, std::size_t size, const ParseLimits& limits, Ui&
         return false;
     }
 
-    for (NodeRecord& n : out.nodes) {
-        translateLinks(n, [&](int link) {
-            auto it = followed(link) ? indexOf.find(link) : indexOf.end();
-            return it == indexOf.end() ? -1 : it->second;
-        });
-        // Links a kind does not have mean nothing in memory.
-        NodeKind k = n.kind();
-        if (!isTableOwner(k)) n.nxPtr = -1;
-        if (k != NodeKind::Split) n.frontPtr = n.backPtr = -1;
-    }
     // The nodes are already in reading order; this fills labels, owners and switch state counts.
     regenerateTree(out);
     out.viewExtent = computeViewExtent(out);

@@ -359,6 +359,13 @@ bool generatePointers(LodModel& model, Ui& ui) {
 
 bool writeImage(const LodModel& model, Ui& ui, std::vector<uint8_t>& bytes) {
     ByteWriter out;
+    // Sized once: the counts, the tag table and every block the layout placed.
+    std::size_t total = 4 * (std::size_t(model.nodeCount()) + 1);
+    for (const NodeRecord& n : model.nodes)
+        if (n.offset >= 0)
+            total += std::size_t(std::max(n.nodeLength, 0)) + std::size_t(std::max(n.dataLength, 0));
+    // Written over zeros, the writer's fastest path; cut to what was written at the end.
+    out.buffer().resize(std::min<std::size_t>(total, INT32_MAX)); // an image is never larger; see layout()
     out.u32(uint32_t(model.nodeCount()));
     for (int i = 0; i < model.nodeCount(); ++i) {
         const NodeRecord& n = model.nodes[i];
@@ -408,7 +415,9 @@ bool writeImage(const LodModel& model, Ui& ui, std::vector<uint8_t>& bytes) {
             return false;
         }
     }
+    const std::size_t written = out.pos();
     bytes = out.take();
+    bytes.resize(written);
     return true;
 }
 

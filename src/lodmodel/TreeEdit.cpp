@@ -40,7 +40,9 @@ std::vector<int> contextOwners(const LodModel& model) {
     std::vector<bool> seen(owners.size(), false);
     std::vector<std::pair<int, int>> stack{{0, 0}};
     while (!stack.empty()) {
-        auto [node, owner] = stack.back();
+        // Plain names rather than a structured binding: the lambda below captures them.
+        const int node = stack.back().first;
+        const int owner = stack.back().second;
         stack.pop_back();
         if (seen[node]) continue;
         seen[node] = true;

@@ -99,7 +99,9 @@ std::optional<std::vector<int>> blockOwners(const std::vector<NodeRecord>& nodes
     std::vector<std::pair<int, int>> stack{{0, -1}};
     int reached = 0;
     while (!stack.empty()) {
-        auto [k, owner] = stack.back();
+        // Plain names rather than a structured binding: the lambda below captures them.
+        const int k = stack.back().first;
+        const int owner = stack.back().second;
         stack.pop_back();
         if (seen[k]) return std::nullopt;
         seen[k] = true;

@@ -1,7 +1,7 @@
 #include "lodmodel/TreeRegen.h"
 
 #include "lodmodel/LodWalk.h"
-#include "platform/TextFormat.h"
+#include <string>
 
 namespace ns {
 
@@ -25,15 +25,24 @@ struct Pending {
 
 std::string nodeLabel(const LodModel& model, int index, NodeKind kind, int dofNumber, int switchNumber,
                       int stateIndex) {
-    std::string label = formatText("%d.%s", index, kindName(kind));
-    if (dofNumber != kNoEnclosing) label += formatText("-d%d", dofNumber);
+    // Built by appending rather than formatting: every node of every parse gets one.
+    std::string label = std::to_string(index);
+    label += '.';
+    label += kindName(kind);
+    if (dofNumber != kNoEnclosing) {
+        label += "-d";
+        label += std::to_string(dofNumber);
+    }
     if (switchNumber != kNoEnclosing) {
         // States count down from the last one; without a remembered count the state index is shown.
         int shown = stateIndex;
         if (switchNumber >= 0 && switchNumber < kSwitchNumbers &&
             model.switchStates[switchNumber] > stateIndex)
             shown = model.switchStates[switchNumber] - 1 - stateIndex;
-        label += formatText("-s%d.%d", switchNumber, shown);
+        label += "-s";
+        label += std::to_string(switchNumber);
+        label += '.';
+        label += std::to_string(shown);
     }
     return label;
 }

@@ -4,7 +4,7 @@
 
 namespace ns {
 
-void ByteReader::readRaw(uint8_t* out, std::size_t n) {
+void ByteReader::readShort(uint8_t* out, std::size_t n) {
     std::size_t avail = remaining();
     std::size_t take = std::min(n, avail);
     if (take) std::memcpy(out, data_ + pos_, take);
@@ -15,7 +15,14 @@ void ByteReader::readRaw(uint8_t* out, std::size_t n) {
     pos_ += n;
 }
 
-void ByteWriter::writeRaw(const uint8_t* data, std::size_t n) {
+void ByteReader::fill(void* out, std::size_t n) {
+    std::size_t take = std::min(n, remaining());
+    if (take) std::memcpy(out, data_ + pos_, take);
+    if (take < n) short_ = true;
+    pos_ += n;
+}
+
+void ByteWriter::writeGrowing(const uint8_t* data, std::size_t n) {
     if (buf_.size() < pos_ + n) buf_.resize(pos_ + n);
     if (n) std::memcpy(buf_.data() + pos_, data, n);
     pos_ += n;

@@ -72,7 +72,18 @@ class ByteReader : public PrimitiveReader<ByteReader> {
   public:
     ByteReader(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     explicit ByteReader(const std::vector<uint8_t>& v) : data_(v.data()), size_(v.size()) {}
-    void readRaw(uint8_t* out, std::size_t n);
+    // Inline while the bytes are present; the short read goes out of line.
+    void readRaw(uint8_t* out, std::size_t n) {
+        if (pos_ <= size_ && n <= size_ - pos_) {
+            if (n) std::memcpy(out, data_ + pos_, n);
+            pos_ += n;
+            return;
+        }
+        readShort(out, n);
+    }
+    // Copies what is present of the next n bytes and leaves the rest of out as it was, for callers that
+    // read a block into cleared memory; marks the reader short like readRaw.
+    void fill(void* out, std::size_t n);
     void seek(std::size_t pos) { pos_ = pos; }
     void skip(std::size_t n) { pos_ = (n > size_ - std::min(pos_, size_)) ? size_ + 1 : pos_ + n; }
     std::size_t pos() const { return pos_; }
@@ -81,6 +92,8 @@ class ByteReader : public PrimitiveReader<ByteReader> {
     bool isShort() const { return short_; }
 
   private:
+    void readShort(uint8_t* out, std::size_t n);
+
     const uint8_t* data_;
     std::size_t size_;
     std::size_t pos_ = 0;
@@ -90,7 +103,23 @@ class ByteReader : public PrimitiveReader<ByteReader> {
 // Appends to (or patches) an owned buffer.
 class ByteWriter : public PrimitiveWriter<ByteWriter> {
   public:
-    void writeRaw(const uint8_t* data, std::size_t n);
+    // Inline when the bytes go over or right behind the end within the reserved room; growing goes out
+    // of line.
+    void writeRaw(const uint8_t* data, std::size_t n) {
+        if (pos_ + n <= buf_.size()) {
+            if (n) std::memcpy(buf_.data() + pos_, data, n);
+            pos_ += n;
+            return;
+        }
+        if (pos_ == buf_.size() && n <= buf_.capacity() - pos_) {
+            buf_.insert(buf_.end(), data, data + n);
+            pos_ += n;
+            return;
+        }
+        writeGrowing(data, n);
+    }
+    // Room for n bytes in all, so that writing them never reallocates.
+    void reserve(std::size_t n) { buf_.reserve(n); }
     // Further writes go to pos; the buffer grows with zeros when pos lies beyond its end.
     void seek(std::size_t pos) { pos_ = pos; }
     std::size_t pos() const { return pos_; }
@@ -99,6 +128,8 @@ class ByteWriter : public PrimitiveWriter<ByteWriter> {
     std::vector<uint8_t> take() { return std::move(buf_); }
 
   private:
+    void writeGrowing(const uint8_t* data, std::size_t n);
+
     std::vector<uint8_t> buf_;
     std::size_t pos_ = 0;
 };

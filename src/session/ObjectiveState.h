@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,14 @@ struct ObjectiveLists {
     std::vector<FeatureEntry> featureClipboard;
     std::vector<PointHeader> headerClipboard;
     std::vector<PdRecord> pointClipboard;
+};
+
+// What the objective editor's item dialogs keep for the program run, and the window's click point.
+struct ObjectiveEditMemory {
+    float step = 1.0f;                              // the arrows' position step
+    int increment = 1;                              // the heading step of "cw" and "ccw"
+    std::array<float, 3> lastOffsets{};             // the offsets last applied
+    std::optional<std::array<float, 2>> clickPoint; // model X and Y of the last Ctrl + right click
 };
 
 } // namespace ns

@@ -13,11 +13,8 @@ using G = MenuGroup;
 // Commands whose work is not part of this build yet; they stay grey.
 bool awaitsItsPart(int id) {
     static const int ids[] = {
-        cmd::WriteF4pParent,    cmd::FindCtsUsingLod,    cmd::FindCtsUsingParent, cmd::SetupWizard,
-        cmd::DatabaseUtilities, cmd::InstallModel,       cmd::InstallAllModels,   cmd::InstallAllTextures,
-        cmd::CheckNoParent,     cmd::PrintNoParentCheck, cmd::TrimNctr,           cmd::ExportObjective,
-        cmd::LoadObjective,     cmd::ReplaceObjective,   cmd::RotateObjective,    cmd::DofSwitchTypes,
-        cmd::ScriptTypes,
+        cmd::InstallModel,    cmd::ExportObjective, cmd::LoadObjective, cmd::ReplaceObjective,
+        cmd::RotateObjective, cmd::DofSwitchTypes,  cmd::ScriptTypes,
     };
     return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
 }
@@ -158,7 +155,6 @@ const MenuItem* findMenuItem(int id) {
 
 bool commandBuilt(int id) {
     switch (id) {
-    case cmd::OpenParentView:
     case cmd::OpenObjectiveEditor:
     case cmd::SaveObjectiveExport:
         return false;

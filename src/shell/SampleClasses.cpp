@@ -20,7 +20,7 @@ struct SampleClass {
     float bubble;
 };
 
-// Parents 1 box, 2 wheel, 3 DOF model, 4 switch model (see the sample LODs).
+// Parents 1 box, 2 wheel, 3 DOF model, 4 switch model, 8 textured panels (see the sample LODs).
 const SampleClass kClasses[] = {
     {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}, FileTypeUnknown, 0, 0},
     {{3, 2, 1, 1, 1, 0}, {1, 1, 1, 1, 0, 0, 0}, FileTypeFeature, 0, 60000},
@@ -31,20 +31,29 @@ const SampleClass kClasses[] = {
     {{3, 7, 3, 4, 1, 0}, {2, 0, 0, 0, 0, 0, 0}, FileTypeVehicle, 1, 90000},
     {{2, 8, 4, 1, 1, 3}, {3, 3, 3, 0, 0, 0, 0}, FileTypeWeapon, 0, 150000},
     {{2, 7, 1, 2, 3, 2}, {4, 0, 3, 0, 3, 3, 3}, FileTypeVehicle, 2, 150000},
+    // For the parent editor and the database checks: a parent without LODs, a LOD1 of 0, an objective
+    // whose Deagg lies beyond the utility's range, and a vehicle with all ten LODs and a blank-padded NCTR.
+    {{3, 2, 1, 2, 0, 0}, {6, 0, 0, 0, 0, 0, 0}, FileTypeFeature, 1, 60000},
+    {{3, 2, 1, 3, 0, 0}, {7, 0, 0, 0, 0, 0, 0}, FileTypeFeature, 2, 60000},
+    {{3, 4, 2, 1, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, FileTypeObjective, 1, 200000},
+    {{2, 7, 1, 1, 4, 0}, {5, 5, 0, 0, 0, 0, 0}, FileTypeVehicle, 3, 150000},
+    {{3, 7, 3, 5, 1, 0}, {8, 0, 0, 0, 0, 0, 0}, FileTypeVehicle, 4, 90000},
     // The airbase's features and two more objectives.
-    {{3, 2, 2, 1, 1, 0}, {1, 1, 1, 1, 0, 0, 0}, FileTypeFeature, 1, 60000},
-    {{3, 2, 3, 1, 1, 0}, {2, 2, 2, 2, 0, 0, 0}, FileTypeFeature, 2, 60000},
-    {{3, 2, 4, 1, 1, 0}, {1, 0, 0, 0, 0, 0, 0}, FileTypeFeature, 3, 60000},
-    {{3, 4, 2, 1, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, FileTypeObjective, 1, 120000},
+    {{3, 2, 2, 1, 1, 0}, {1, 1, 1, 1, 0, 0, 0}, FileTypeFeature, 3, 60000},
+    {{3, 2, 3, 1, 1, 0}, {2, 2, 2, 2, 0, 0, 0}, FileTypeFeature, 4, 60000},
+    {{3, 2, 4, 1, 1, 0}, {1, 0, 0, 0, 0, 0, 0}, FileTypeFeature, 5, 60000},
     {{3, 4, 3, 1, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, FileTypeObjective, 2, 120000},
+    {{3, 4, 4, 1, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, FileTypeObjective, 3, 120000},
 };
 
-// Names by File Type, in record order; the third vehicle fills its 15-byte field.
+// Names by File Type, in record order; the third and fifth vehicles fill their 15-byte fields.
 const std::map<int, std::vector<std::string>> kNames = {
-    {FileTypeFeature, {"Sample Crate", "Sample Hangar", "Sample Tower", "Sample Runway"}},
-    {FileTypeObjective, {"Sample Airbase", "Sample Bridge", "Sample Depot"}},
+    {FileTypeFeature,
+     {"Sample Crate", "Empty Shed", "Zero LOD Hangar", "Sample Hangar", "Sample Tower", "Sample Runway"}},
+    {FileTypeObjective, {"Sample Airbase", "Far Airbase", "Sample Bridge", "Sample Depot"}},
     {FileTypeUnit, {"Sample Battalion"}},
-    {FileTypeVehicle, {"Sample Truck", "Wheel Test Rig", "M113 Carrier XL"}},
+    {FileTypeVehicle,
+     {"Sample Truck", "Wheel Test Rig", "M113 Carrier XL", "F-16C Block 50D", "Panel Test Rigs"}},
     {FileTypeWeapon, {"Sample Rocket"}},
 };
 
@@ -81,10 +90,10 @@ std::vector<uint8_t> classDataBytes(int fileType) {
         std::size_t at = 2 + std::size_t(layout.recordSize) * j;
         for (std::size_t i = 0; i < names[j].size() && i < std::size_t(layout.nameLength); ++i)
             bytes[at + std::size_t(layout.nameOffset) + i] = static_cast<uint8_t>(names[j][i]);
-        if (fileType == FileTypeObjective) bytes[at + 24] = 20; // Deagg distance, miles
+        if (fileType == FileTypeObjective) bytes[at + 24] = j == 1 ? 45 : 20; // Deagg distance, miles
         if (fileType == FileTypeVehicle) {
-            const char nctr[] = "TRK";
-            for (std::size_t i = 0; i < 3; ++i)
+            const char* nctr = j == 3 ? " F16 " : "TRK";
+            for (std::size_t i = 0; nctr[i] != 0; ++i)
                 bytes[at + 23 + i] = static_cast<uint8_t>(nctr[i]);
         }
     }

@@ -96,14 +96,56 @@ void addWheel(LodModel& m, int owner, Vec3 c, float radius, float halfWidth) {
     }
 }
 
+// A 4 x 3 grid of panels one foot below the origin, facing down: the kinds cycle PT, PT, CP, LP (side B
+// facing up), the texture positions 0, 1, 2. Each panel maps its share of the grid, with corners that
+// other panels share moved by a few ten-thousandths, as hand-made mappings are.
+void addPanels(LodModel& m) {
+    constexpr int kCols = 4, kRows = 3;
+    VectorTable& v = m.nodes[0].vectors;
+    for (int y = 0; y <= kRows; ++y)
+        for (int x = 0; x <= kCols; ++x)
+            v.push_back({float(x), float(y), -1.0f});
+    auto at = [](int x, int y) { return int32_t(y * (kCols + 1) + x); };
+    for (int q = 0; q < kCols * kRows; ++q) {
+        const int x = q % kCols, y = q / kCols;
+        const std::vector<int32_t> corners{at(x, y), at(x, y + 1), at(x + 1, y + 1), at(x + 1, y)};
+        const float jitter = 0.0003f * float(q % 3);
+        auto uv = [&](int cx, int cy) {
+            return TexCoord{float(cx) / kCols + jitter, float(cy) / kRows + jitter};
+        };
+        Primitive a = makePrimitive(6, corners, colorOf(3, 3, 3));
+        a.plane = {0, 0, -1, -1};
+        a.texture = q % 3;
+        a.uvs = {uv(x, y), uv(x, y + 1), uv(x + 1, y + 1), uv(x + 1, y)};
+        switch (q % 4) {
+        case 2:
+            addChild(m, 0, makePrimitiveNode(NodeKind::CP, std::move(a)));
+            break;
+        case 3: {
+            Primitive b =
+                makePrimitive(6, {corners[3], corners[2], corners[1], corners[0]}, colorOf(2, 2, 2));
+            b.plane = {0, 0, 1, 1};
+            b.texture = (q + 1) % 3;
+            b.uvs = {a.uvs[3], a.uvs[2], a.uvs[1], a.uvs[0]};
+            addChild(m, 0, makeLp(std::move(a), std::move(b)));
+            break;
+        }
+        default:
+            addChild(m, 0, makePrimitiveNode(NodeKind::PT, std::move(a)));
+            break;
+        }
+    }
+}
+
 } // namespace
 
 LodModel buildSampleLod(int n) {
-    // Each model lists its own nine of the sample textures, so that every sample texture is in use; the
-    // textured faces show the first of them.
+    // Each model lists its own textures, so that every sample texture is in use: the first four nine
+    // each, the panels the last twelve (two sets of six). The textured faces show the first of them.
+    constexpr int kPerModel = 9;
     std::vector<int32_t> textures;
-    for (int t = 0; t < kSampleTextureCount / kSampleLodCount; ++t)
-        textures.push_back(n * (kSampleTextureCount / kSampleLodCount) + t);
+    for (int t = 0; t < (n == 4 ? 12 : kPerModel); ++t)
+        textures.push_back(n * kPerModel + t);
     LodModel m = newLodModel({}, {}, textures);
     switch (n) {
     case 0:
@@ -119,6 +161,9 @@ LodModel buildSampleLod(int n) {
         addBox(m, dof, dof, -1, {0, 0, 2}, {0.3f, 0.3f, 2}, colorOf(5, 1, 0), false);
         break;
     }
+    case 4:
+        addPanels(m);
+        break;
     default: {
         // A hull with a switch between an open and a closed hatch, and a slot on top.
         addBox(m, 0, 0, -1, {0, 0, 0}, {2, 1, 4}, colorOf(1, 3, 1), true);
@@ -133,10 +178,44 @@ LodModel buildSampleLod(int n) {
     return m;
 }
 
+// Parents for the parent editor and the database checks: one with all ten LODs, dynamics and slots, one
+// without LODs, and one whose LOD1 is LOD 0.
+static void addCheckParents(HdrFile& hdr) {
+    // full, then the parent without LODs (left empty), then the one whose LOD1 is LOD 0.
+    const int full = kSampleParentCount, lodZero = full + 2;
+    hdr.parentCount = uint32_t(lodZero + 1);
+    for (int p = full; p <= lodZero; ++p) {
+        hdr.parents[std::size_t(p)] = ParentRecord{};
+        hdr.parentData[std::size_t(p)] = ParentData{};
+        hdr.parents[std::size_t(p)].textureSets = 1;
+    }
+    ParentRecord& rec = hdr.parents[std::size_t(full)];
+    ParentData& data = hdr.parentData[std::size_t(full)];
+    rec.radius = 4.6f;
+    rec.minX = rec.minY = -2.76f;
+    rec.maxX = rec.maxY = 2.76f;
+    rec.minZ = -4.6f;
+    rec.maxZ = 4.6f;
+    rec.nLOD = uint8_t(kMaxLodRefs);
+    for (int i = 0; i < int(kMaxLodRefs); ++i)
+        data.lods[std::size_t(i)] =
+            LodRef{LodRef::fromLodNumber((3 + i) % kSamplePanelLod), 1500.0f * float(i + 1)};
+    rec.nSwitch = 1;
+    rec.nSlot = 3;
+    data.slots[0] = Position{0, 1.2f, 2.5f};
+    data.slots[1] = Position{1.0f, 0.5f, -1.0f};
+    data.slots[2] = Position{-1.0f, 0.5f, -1.0f};
+    rec.dynamicCount = 2;
+    data.dynamics[0] = Position{0, 1.0f, -3.0f};
+    data.dynamics[1] = Position{0.5f, 1.5f, 0};
+    hdr.parents[std::size_t(lodZero)].nLOD = 1;
+    hdr.parentData[std::size_t(lodZero)].lods[0] = LodRef{LodRef::fromLodNumber(0), 15000.0f};
+}
+
 bool addSampleLods(ObjectDatabase& db, Ui& ui) {
     HdrFile& hdr = db.hdr;
     std::vector<uint8_t> file;
-    const float radii[kSampleLodCount] = {3.5f, 1.6f, 5.0f, 4.6f};
+    const float radii[kSampleLodCount] = {3.5f, 1.6f, 5.0f, 4.6f, 5.2f};
     for (int n = 0; n < kSampleLodCount; ++n) {
         LodModel m = buildSampleLod(n);
         std::vector<uint8_t> image;
@@ -153,9 +232,7 @@ bool addSampleLods(ObjectDatabase& db, Ui& ui) {
     }
 
     // Parent 0 stands for "no parent" in the class table; it shows the box like parent 1.
-    hdr.parentCount = kSampleParentCount;
-    for (int p = 0; p < kSampleParentCount; ++p) {
-        int lod = p == 0 ? 0 : p - 1;
+    auto setModelParent = [&](int p, int lod) {
         ParentRecord& rec = hdr.parents[std::size_t(p)];
         ParentData& data = hdr.parentData[std::size_t(p)];
         rec = ParentRecord{};
@@ -175,10 +252,18 @@ bool addSampleLods(ObjectDatabase& db, Ui& ui) {
             rec.dynamicCount = 1;
             data.dynamics[0] = Position{0, 1.0f, -3.0f};
         }
-    }
+    };
+    hdr.parentCount = kSampleParentCount;
+    for (int p = 0; p < kSampleParentCount; ++p)
+        setModelParent(p, p == 0 ? 0 : p - 1);
     // The box keeps a second, farther LOD: the box again.
     hdr.parents[1].nLOD = 2;
     hdr.parentData[1].lods[1] = LodRef{LodRef::fromLodNumber(0), 40000.0f};
+    addCheckParents(hdr);
+    // The textured panels come behind the check parents, with their textures in two sets.
+    setModelParent(kSampleTextureSetParent, kSamplePanelLod);
+    hdr.parents[kSampleTextureSetParent].textureSets = 2;
+    hdr.parentCount = uint32_t(kSampleTextureSetParent + 1);
     return true;
 }
 

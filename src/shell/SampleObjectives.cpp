@@ -14,7 +14,7 @@ namespace ns {
 namespace {
 
 // CT numbers of the sample's feature classes.
-constexpr uint16_t kCrate = 1, kHangar = 9, kTower = 10, kRunway = 11;
+constexpr uint16_t kCrate = 1, kHangar = 14, kTower = 15, kRunway = 16;
 
 struct SampleFeature {
     uint16_t ct;
@@ -59,6 +59,10 @@ std::vector<SampleObjective> sampleObjectives() {
          {6, {5, kNone, kNone, kNone, kNone, kNone}, 180, 6, {{-600, -500}, {500, -500}}},
          {0, {kNone, kNone, kNone, kNone, kNone, kNone}, 0, 0, {}}},
         1};
+    SampleObjective farAirbase{
+        {{kCrate, kCrateCodes, 0, 0, 0}, {kTower, kTowerCodes, 120, -80, 270}},
+        {{4, {1, kNone, kNone, kNone, kNone, kNone}, 270, 4, {{150, -60}, {180, -90}}}},
+        kNone};
     SampleObjective bridge{{{kCrate, kCrateCodes, -50, 0, 0}, {kTower, kTowerCodes, 60, 20, 90}},
                            {{11, {0, 1, kNone, kNone, kNone, kNone}, 90, 11, {{-100, 30}, {100, 30}}}},
                            kNone};
@@ -67,7 +71,7 @@ std::vector<SampleObjective> sampleObjectives() {
                            {kHangar, kHangarCodes, 0, 80, 180}},
                           {},
                           kNone};
-    return {airbase, bridge, depot};
+    return {airbase, farAirbase, bridge, depot};
 }
 
 void setCount(std::vector<uint8_t>& bytes, std::size_t count) {

@@ -358,6 +358,30 @@ const std::vector<CommandCase>& commands() {
              return std::vector<std::string>{"tex-export", db(p), "1", (p.work / "one.bmp").string()};
          },
          Tex | Writes},
+        {"texmap",
+         [=](const Place& p) {
+             return std::vector<std::string>{"texmap",
+                                             db(p),
+                                             "0",
+                                             "--nodes",
+                                             "1,2,3,4,5,6",
+                                             "--ops",
+                                             "top; join 0.001; apply",
+                                             "--out",
+                                             (p.work / "panels.lod").string()};
+         },
+         Lod | Writes},
+        {"texmap-export",
+         [=](const Place& p) {
+             return std::vector<std::string>{"texmap-export", db(p), "0", "0",
+                                             (p.work / "panels.bmp").string()};
+         },
+         Lod | Writes},
+        {"tex-sets",
+         [=](const Place& p) {
+             return std::vector<std::string>{"tex-sets", db(p), "--parent", "1"};
+         },
+         Lod},
         {"tex-unused",
          [=](const Place& p) {
              return std::vector<std::string>{"tex-unused", db(p)};

@@ -17,7 +17,7 @@ struct Sample {
 TEST(ObjectiveCli, UnchangedSaveAndExportImportExportChangeNothing) {
     Sample s;
     const std::string before = folderFingerprint(s.folder);
-    for (const char* n : {"0", "1", "2"}) {
+    for (const char* n : {"0", "1", "2", "3"}) {
         std::string out, err;
         EXPECT_EQ(runCli({"objective-edit", s.folder, n, "--save"}, &out, &err), 0) << err;
         EXPECT_EQ(runCli({"objective-edit", s.folder, n, "--tree", "--save"}, &out, &err), 0) << err;
@@ -36,13 +36,13 @@ TEST(ObjectiveCli, OpsEditByIndexAndSave) {
     std::string out, err;
     ASSERT_EQ(runCli({"objective-edit",
                       s.folder,
-                      "1",
+                      "2",
                       "feature-copy",
                       "0",
                       "feature-paste",
                       "-1",
                       "feature-add",
-                      "9",
+                      "14",
                       "header-add",
                       "0",
                       "point-add",
@@ -68,7 +68,7 @@ TEST(ObjectiveCli, OpsEditByIndexAndSave) {
               0)
         << err;
     std::string dump;
-    ASSERT_EQ(runCli({"objective-dump", s.folder, "1"}, &dump), 0);
+    ASSERT_EQ(runCli({"objective-dump", s.folder, "2"}, &dump), 0);
     EXPECT_NE(dump.find("4 features, 2 headers, 3 points"), std::string::npos) << dump;
     // The pasted copy at the start moved the header slots naming 0 and 1 to 1 and 2.
     EXPECT_NE(dump.find("features 1,2,255,255,255,255"), std::string::npos) << dump;
@@ -78,7 +78,7 @@ TEST(ObjectiveCli, OpsEditByIndexAndSave) {
     EXPECT_NE(dump.find("heading 80"), std::string::npos) << dump; // -10 + 90
     // The objectives after it still load as they were.
     std::string depot;
-    ASSERT_EQ(runCli({"objective-dump", s.folder, "2"}, &depot), 0);
+    ASSERT_EQ(runCli({"objective-dump", s.folder, "3"}, &depot), 0);
     EXPECT_NE(depot.find("3 features, 0 headers"), std::string::npos);
 }
 
@@ -102,7 +102,7 @@ TEST(ObjectiveCli, RefusedOpsWriteNothing) {
           "--save"},
          "the heading must be"},
         {{"objective-edit", s.folder, "0", "frobnicate", "--save"}, "unknown op"},
-        {{"objective-edit", s.folder, "2", "point-add", "0", "-1", "--save"}, "no point headers"},
+        {{"objective-edit", s.folder, "3", "point-add", "0", "-1", "--save"}, "no point headers"},
         {{"objective-edit", s.folder, "0", "feature-paste", "0", "--export", leo}, "feature-paste: refused"},
         {{"objective-dump", s.folder, "9"}, "Falcon4.ocd holds no record 9."},
         {{"objective-import", s.folder, (s.dir / "missing.leo").string()},
@@ -120,13 +120,13 @@ TEST(ObjectiveCli, RefusedOpsWriteNothing) {
 TEST(ObjectiveCli, ImportReplacesAnObjectiveWithItsClassRecords) {
     Sample s;
     const std::string a = (s.dir / "a.leo").string();
-    ASSERT_EQ(runCli({"objective-edit", s.folder, "2", "--export", a}), 0);
+    ASSERT_EQ(runCli({"objective-edit", s.folder, "3", "--export", a}), 0);
     std::string out, err;
-    ASSERT_EQ(runCli({"objective-import", s.folder, a, "feature-delete", "0", "--replace", "1"}, &out, &err),
+    ASSERT_EQ(runCli({"objective-import", s.folder, a, "feature-delete", "0", "--replace", "2"}, &out, &err),
               0)
         << err;
     std::string dump;
-    ASSERT_EQ(runCli({"objective-dump", s.folder, "1"}, &dump), 0);
+    ASSERT_EQ(runCli({"objective-dump", s.folder, "2"}, &dump), 0);
     EXPECT_NE(dump.find("2 features, 0 headers, 0 points"), std::string::npos) << dump;
     ASSERT_EQ(runCli({"objective-dump", s.folder, "0"}, &dump), 0);
     EXPECT_NE(dump.find("6 features, 5 headers, 13 points"), std::string::npos) << dump;

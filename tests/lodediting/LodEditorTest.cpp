@@ -1,6 +1,9 @@
 #include "lodediting/LodEditor.h"
 
+#include "session/Workspace.h"
+
 #include "lodmodel/LodBuilder.h"
+#include "platform/SettingsStore.h"
 #include "support/LodFixtures.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
@@ -31,6 +34,8 @@ struct Rig {
     RenumberList renumber;
     int colorFrom = 0, colorTo = 0;
     ScriptedUi ui;
+    MemorySettingsStore store;
+    Workspace ws{store};
     int saves = 0;
     bool saveWorks = true;
     TreeRecorder tree;
@@ -39,10 +44,12 @@ struct Rig {
     explicit Rig(LodModel m, int parent = -1, int minSearchArea = 2)
         : model(std::move(m)),
           editor(EditorContext{model, hdr, clipboard, workingCopy, combine, numbering, filterAngle, renumber,
-                               colorFrom, colorTo, ui, parent, minSearchArea, "", [this] {
+                               colorFrom, colorTo, ui, parent, minSearchArea, "",
+                               [this] {
                                    ++saves;
                                    return saveWorks;
-                               }}) {
+                               },
+                               &store, nullptr, &ws, &ws.texMap}) {
         editor.setTree(&tree);
         editor.open({0, 0, kSide, kSide});
         editor.fillTick();
@@ -247,17 +254,61 @@ TEST(LodEditorTools, ParentEntriesOnlyWithAParent) {
     EXPECT_EQ(toolEntries(false)[15].caption, "Make Shadow Model");
 }
 
-TEST(LodEditorTools, UnbuiltEntriesSaySoAndChangeNothing) {
+// "Block - Export" writes what the selection copied; "Block - Import" reads it back into the clipboard.
+TEST(LodEditorTools, BlockToolsRoundTripTheClipboardThroughAFile) {
+    TempDir dir;
+    const std::string file = (dir.path() / "part.blk").string();
+    Rig r(chainModel(4));
+
+    // Nothing selected: nothing to export, no file dialog.
+    r.editor.setSelectionMode(SelectionMode::Single, true);
+    r.ui.calls.clear();
+    EXPECT_EQ(r.editor.runTool(tool::BlockExport), ToolResult::Refused);
+    EXPECT_TRUE(r.ui.ofKind(UiCall::Kind::ChooseFile).empty());
+    EXPECT_FALSE(std::filesystem::exists(file));
+    r.editor.setSelectionMode(SelectionMode::Single, false);
+
+    r.editor.treeSelect(1);
+    ASSERT_EQ(r.editor.runTool(tool::BlockSelect), ToolResult::Done);
+    const std::size_t copied = r.clipboard.nodes.size();
+    ASSERT_GT(copied, 0u);
+    r.ui.file(file);
+    EXPECT_EQ(r.editor.runTool(tool::BlockExport), ToolResult::Done);
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    const NodeClipboard written = r.clipboard;
+    r.clipboard = NodeClipboard{};
+    r.ui.file(file);
+    EXPECT_EQ(r.editor.runTool(tool::BlockImport), ToolResult::Done);
+    ASSERT_EQ(r.clipboard.nodes.size(), copied);
+    for (std::size_t i = 0; i < copied; ++i)
+        EXPECT_EQ(r.clipboard.nodes[i].kind(), written.nodes[i].kind());
+    EXPECT_FALSE(r.model.changed);
+
+    // A cancelled import leaves the clipboard as it was.
+    r.ui.cancelFile();
+    EXPECT_EQ(r.editor.runTool(tool::BlockImport), ToolResult::Refused);
+    EXPECT_EQ(r.clipboard.nodes.size(), copied);
+}
+
+TEST(LodEditorTools, PartsFactoryIsHandedToTheWindow) {
     Rig r(chainModel(3));
-    for (int n :
-         {tool::BlockExport, tool::BlockImport, tool::TextureMapping, tool::PartsFactory, tool::MoveModel}) {
-        SCOPED_TRACE(n);
-        r.ui.calls.clear();
-        EXPECT_EQ(r.editor.runTool(n), ToolResult::Refused);
-        ASSERT_EQ(r.ui.messages().size(), 1u);
-        EXPECT_NE(r.ui.lastMessage().text.find("is not available yet."), std::string::npos);
-        EXPECT_FALSE(r.model.changed);
-    }
+    EXPECT_EQ(r.editor.runTool(tool::PartsFactory), ToolResult::OpenPartsFactory);
+    EXPECT_TRUE(r.ui.messages().empty());
+    EXPECT_FALSE(r.model.changed);
+}
+
+TEST(LodEditorTools, TextureMappingOpensOverASelectionOnly) {
+    Rig r(chainModel(3));
+    r.editor.setSelectionMode(SelectionMode::Single, true); // empties the selection
+    r.ui.calls.clear();
+    EXPECT_EQ(r.editor.runTool(tool::TextureMapping), ToolResult::Refused);
+    EXPECT_EQ(r.ui.ofKind(UiCall::Kind::Beep).size(), 1u);
+    EXPECT_TRUE(r.ui.messages().empty());
+    r.editor.setSelectionMode(SelectionMode::Single, false);
+    r.editor.treeSelect(2);
+    EXPECT_EQ(r.editor.runTool(tool::TextureMapping), ToolResult::OpenTextureMapping);
+    EXPECT_FALSE(r.model.changed);
 }
 
 TEST(LodEditorTools, BuiltEntriesRun) {
@@ -265,6 +316,7 @@ TEST(LodEditorTools, BuiltEntriesRun) {
     r.editor.treeSelect(2);
     EXPECT_EQ(r.editor.runTool(tool::Verify), ToolResult::OpenVerify);
     EXPECT_EQ(r.editor.runTool(tool::BatchNodes), ToolResult::OpenNodeChanger);
+    EXPECT_EQ(r.editor.runTool(tool::MoveModel), ToolResult::OpenMoveModel);
     r.editor.setSelectionMode(SelectionMode::Single, true); // empties the selection
     r.ui.calls.clear();
     EXPECT_EQ(r.editor.runTool(tool::BatchNodes), ToolResult::Refused);

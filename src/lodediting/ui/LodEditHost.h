@@ -1,5 +1,7 @@
 #pragma once
 // What the LOD editing window needs of the main window that hosts it.
+#include "drawing/Pens.h"
+
 class QDialog;
 
 namespace ns {
@@ -18,6 +20,9 @@ class LodEditHost {
     virtual int execDialog(QDialog& dialog) = 0;
     // The drawing area could not be set up: the editor closes.
     virtual void closeEditor() = 0;
+    // "Parts Factory": its modal dialog, which works on the clipboard and borrows the window's view; the
+    // dialog's result.
+    virtual int partsFactory(ViewState& view, Rgb background) = 0;
 };
 
 } // namespace ns

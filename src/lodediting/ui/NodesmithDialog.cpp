@@ -1,13 +1,14 @@
 #include "lodediting/ui/NodesmithDialog.h"
 
+#include "lodediting/ui/AddNodeDlg.h"
 #include "lodediting/ui/AreaSearchDlg.h"
 #include "lodediting/ui/ChangeColorDlg.h"
 #include "lodediting/ui/DOFnSwitchesDlg.h"
 #include "lodediting/ui/FindItemDlg.h"
 #include "lodediting/ui/LodDrawingArea.h"
 #include "lodediting/ui/NodeChangerDlg.h"
-#include "lodediting/ui/NodePropertyView.h"
 #include "lodediting/ui/NodeTreeView.h"
+#include "lodediting/ui/TextureMapDlg.h"
 #include "lodediting/ui/VerifyModelDlg.h"
 #include "lodmodel/Verify.h"
 
@@ -567,15 +568,72 @@ void NodesmithDialog::treeActivated(int node) {
 void NodesmithDialog::openNodeDialog(int node) {
     if (node < 0 || node >= context_.model.nodeCount()) return;
     const NodeKind kind = context_.model.nodes[std::size_t(node)].kind();
-    // The property dialogs are not part of this build: the node's fields, read only.
-    NodePropertyView view(context_.model, node, this);
-    view.setWindowTitle(QString::fromStdString(std::string(nodeDialogName(kind))) +
-                        QString::asprintf(" - Node %d (read only)", node));
-    int result = host_.execDialog(view);
-    DialogFollowUp next = editor_.dialogResult(result == QDialog::Accepted ? 0 : result, kind);
+    if (!context_.workingCopy.held() || context_.workingCopy.node != node)
+        makeWorkingCopy(context_.model, node, context_.workingCopy);
+    NodePropertyDlg dialog(dialogHost(), this);
+    const int result = host_.execDialog(dialog);
+    if (result == 0) context_.workingCopy.clear();
+    DialogFollowUp next = editor_.dialogResult(result, kind);
+    if (result == 10) editor_.commit();
     if (next == DialogFollowUp::RegeneratePending || next == DialogFollowUp::OpenOtherDialog)
         regenerateTimer_->start();
     afterModelChange();
+}
+
+NodeDialogHost& NodesmithDialog::dialogHost() {
+    if (!dialogHost_) {
+        NodeDialogMemory& memory = context_.dialogMemory ? *context_.dialogMemory : ownMemory_;
+        dialogHost_.reset(new NodeDialogHost(context_.model, context_.workingCopy, memory, context_.hdr,
+                                             context_.numbering, context_.renumberList, context_.ui,
+                                             context_.db));
+        dialogHost_->exec = [this](QDialog& d) { return host_.execDialog(d); };
+        dialogHost_->plus = [this](NodeLink link) {
+            TreeEdit e = editor_.edit();
+            if (plusPastesBlock(e)) return pasteBlockAtLink(e, link);
+            // The node's working copy is written back by the add; the dialog closes with 10.
+            AddNodeDlg add(e, link, this);
+            return host_.execDialog(add);
+        };
+        dialogHost_->rotation = [this] { return editor_.rotationAngles(); };
+        dialogHost_->setRotation = [this](Vec3 a) {
+            editor_.setRotationAngles(a);
+            sync();
+        };
+        dialogHost_->editDof = [this](int dof) { openDofEditor(dof, false); };
+        dialogHost_->redraw = [this] { afterModelChange(); };
+    }
+    return *dialogHost_;
+}
+
+DOFEditDlg* NodesmithDialog::dofEditor() const {
+    return dofEditor_;
+}
+
+void NodesmithDialog::openDofEditor(int dof, bool newDofMode) {
+    if (dofEditor_) dofEditor_->close(), delete dofEditor_;
+    auto* dlg = new DOFEditDlg(dialogHost(), dof, newDofMode, this);
+    if (!dlg->opened()) {
+        delete dlg;
+        return;
+    }
+    dlg->setWindowFlag(Qt::Window);
+    dlg->setModal(false);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dlg, &DOFEditDlg::changed, this, [this] {
+        editor_.commit();
+        afterModelChange();
+    });
+    connect(dlg, &DOFEditDlg::dofModeWanted, this, [this] {
+        editor_.setDofMode(true);
+        sync();
+    });
+    dofEditor_ = dlg;
+    dlg->show();
+}
+
+void NodesmithDialog::openMoveModel() {
+    MoveModelDlg dlg(context_.model, editor_.measured(), this);
+    if (host_.execDialog(dlg) == kDialogAccepted) editor_.commit();
 }
 
 void NodesmithDialog::afterModelChange() {
@@ -653,6 +711,23 @@ void NodesmithDialog::runTool(int number) {
     case ToolResult::OpenNodeChanger:
         openNodeChanger();
         break;
+    case ToolResult::OpenPartsFactory:
+        host_.partsFactory(editor_.area().view, editor_.area().background);
+        redraw();
+        break;
+    case ToolResult::OpenMoveModel:
+        openMoveModel();
+        break;
+    case ToolResult::OpenNewDof: {
+        const int dof = editor_.current();
+        if (dof >= 0 && dof < context_.model.nodeCount() &&
+            context_.model.nodes[std::size_t(dof)].kind() == NodeKind::DOF)
+            openDofEditor(dof, true);
+        break;
+    }
+    case ToolResult::OpenTextureMapping:
+        openTextureMapping();
+        break;
     default:
         break;
     }
@@ -684,6 +759,34 @@ void NodesmithDialog::openVerify() {
     });
     verify_ = dlg;
     dlg->show();
+}
+
+void NodesmithDialog::openTextureMapping() {
+    TexMapContext context{
+        context_.model,   *context_.db,           context_.ui,
+        *context_.texMap, context_.minSearchArea, [this] { return editor_.selection().selection; }};
+    TextureMapDlg dlg(context, editor_.selection().selection, large_, this);
+    // "Edit Verts": the texture vertex editor on the current polygon's slice. It works on a copy, so
+    // nothing reaches the LOD before the mapping dialog's "Apply".
+    dlg.setVertexEditor([this](QWidget* parent, std::vector<TexCoord>& uvs, int texture) {
+        Primitive slice;
+        slice.uvs = uvs;
+        const bool wasChanged = context_.model.changed;
+        NodeTextureEditDlg edit(dialogHost(), &slice, texture, parent);
+        const int result = host_.execDialog(edit);
+        context_.model.changed = wasChanged;
+        if (result != kDialogAccepted) return false;
+        uvs = slice.uvs;
+        return true;
+    });
+    dlg.setAreaSearchHandler([this, &dlg](const std::vector<int>& hits) {
+        editor_.setAreaHits(hits);
+        showAreaSearch(&dlg);
+    });
+    host_.execDialog(dlg);
+    if (areaSearch_ && areaSearch_->parent() == &dlg) delete areaSearch_;
+    if (dlg.lodChanged()) editor_.commit();
+    editor_.requestRedraw();
 }
 
 void NodesmithDialog::openNodeChanger() {
@@ -734,16 +837,22 @@ void NodesmithDialog::openFinder() {
 void NodesmithDialog::afterGesture(bool released, bool areaSearch) {
     if (released) {
         repeatTimer_->stop();
-        if (areaSearch) showAreaSearch();
+        // With the DOF editor moving vectors, an area search picks its pivot.
+        if (areaSearch && dofEditor_ && dofEditor_->core().applyToVectors()) {
+            if (auto v = editor_.pickTableVertex(dofEditor_->core().node())) dofEditor_->pivotPicked(*v);
+        } else if (areaSearch) {
+            showAreaSearch();
+        }
     }
     sync();
     if (editor_.redrawPending()) redraw();
 }
 
-void NodesmithDialog::showAreaSearch() {
+void NodesmithDialog::showAreaSearch(QWidget* owner) {
     if (areaSearch_) areaSearch_->close();
     if (editor_.areaHits().empty()) return;
-    auto* dlg = new AreaSearchDlg(context_.model, editor_.areaHits(), this);
+    // Over a modal dialog the list belongs to that dialog, so that it stays usable.
+    auto* dlg = new AreaSearchDlg(context_.model, editor_.areaHits(), owner ? owner : this);
     dlg->setWindowFlag(Qt::Window);
     connect(dlg, &AreaSearchDlg::nodeChosen, this, [this](int node) {
         editor_.chooseHit(node);

@@ -5,11 +5,13 @@
 // larger sizes.
 #include "lodediting/LodEditor.h"
 #include "lodediting/ui/LodEditHost.h"
+#include "lodediting/ui/NodeDialogsUi.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <map>
+#include <memory>
 
 class QAbstractButton;
 class QLabel;
@@ -23,6 +25,7 @@ class QTimer;
 namespace ns {
 
 class AreaSearchDlg;
+class DOFEditDlg;
 class DOFnSwitchesDlg;
 class FindItemDlg;
 class LodDrawingArea;
@@ -63,6 +66,11 @@ class NodesmithDialog : public QWidget {
     FindItemDlg* finder() const;
     AreaSearchDlg* areaSearch() const;
     VerifyModelDlg* verifyDialog() const;
+    DOFEditDlg* dofEditor() const;
+    // What the node dialogs work with (the dispatch builds them over it).
+    NodeDialogHost& dialogHost();
+    // The modeless DOF editor on a DOF node (one at a time); new-DOF mode after "Sel Nodes => DOF".
+    void openDofEditor(int dof, bool newDofMode);
     // The active preset view's "X" marker.
     QLabel* presetMarker(PresetView p) const;
 
@@ -95,11 +103,13 @@ class NodesmithDialog : public QWidget {
     void openNodeDialog(int node);
     void afterModelChange();
     void setFloating(bool floating);
-    void showAreaSearch();
+    void showAreaSearch(QWidget* owner = nullptr);
+    void openTextureMapping();
     void togglePalette();
     void changeColor();
     void openVerify();
     void openNodeChanger();
+    void openMoveModel();
     void redraw();
     void afterGesture(bool released, bool areaSearch);
 
@@ -124,6 +134,9 @@ class NodesmithDialog : public QWidget {
     QPointer<FindItemDlg> finder_;
     QPointer<AreaSearchDlg> areaSearch_;
     QPointer<VerifyModelDlg> verify_;
+    QPointer<DOFEditDlg> dofEditor_;
+    NodeDialogMemory ownMemory_;
+    std::unique_ptr<NodeDialogHost> dialogHost_;
     QTimer *windowTimer_ = nullptr, *repeatTimer_ = nullptr, *fillTimer_ = nullptr,
            *regenerateTimer_ = nullptr;
     bool busy_ = false;

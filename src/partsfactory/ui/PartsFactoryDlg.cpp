@@ -273,10 +273,11 @@ void PartsFactoryDlg::exitDialog() {
     done(exitPartsFactory(state_, cx_));
 }
 
-int partsFactoryCommand(PartsFactoryContext& cx, ViewState& windowView, Rgb background, QWidget* parent) {
+int partsFactoryCommand(PartsFactoryContext& cx, ViewState& windowView, Rgb background, QWidget* parent,
+                        const std::function<int(QDialog&)>& run) {
     const float Xs = windowView.Xs, Ys = windowView.Ys, Zs = windowView.Zs;
     PartsFactoryDlg dialog(cx, background, parent);
-    const int result = dialog.exec();
+    const int result = run ? run(dialog) : dialog.exec();
     windowView.Xs = Xs;
     windowView.Ys = Ys;
     windowView.Zs = Zs;

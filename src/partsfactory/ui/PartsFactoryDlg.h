@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -84,7 +85,9 @@ class PartsFactoryDlg : public QDialog {
 };
 
 // Tools entry 13 "Parts Factory": runs the dialog modally; the editor window's spin angles are kept and
-// put back. The dialog's result (1 "Exit", 0 "Cancel").
-int partsFactoryCommand(PartsFactoryContext& cx, ViewState& windowView, Rgb background, QWidget* parent);
+// put back. The dialog's result (1 "Exit", 0 "Cancel"). `run` runs the dialog (the main window's runner,
+// which tests replace); without it the dialog's own exec.
+int partsFactoryCommand(PartsFactoryContext& cx, ViewState& windowView, Rgb background, QWidget* parent,
+                        const std::function<int(QDialog&)>& run = {});
 
 } // namespace ns

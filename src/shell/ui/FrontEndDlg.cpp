@@ -1,5 +1,6 @@
 #include "shell/ui/FrontEndDlg.h"
 
+#include "lodediting/ui/TextureViewerDlg.h"
 #include "platform/qt/QtText.h"
 #include "session/Workspace.h"
 #include "shell/Commands.h"
@@ -182,8 +183,7 @@ QWidget* FrontEndDlg::buildButtons() {
     // In developer mode the button switches install mode, which needs no other part.
     buttons_[fe::SetupWizard]->setEnabled(host_.workspace().settings.developerMenu ||
                                           commandBuilt(cmd::SetupWizard));
-    // The texture viewer is not part of this build.
-    buttons_[fe::ViewLodTex]->setEnabled(false);
+    connect(buttons_[fe::ViewLodTex], &QPushButton::clicked, this, &FrontEndDlg::onViewLodTex);
 
     auto* objective = new QGroupBox("Objective Editor", panel);
     auto* row = new QHBoxLayout(objective);
@@ -410,6 +410,17 @@ void FrontEndDlg::onViewer() {
         return;
     }
     host_.viewerLauncher().showLod(lod);
+}
+
+void FrontEndDlg::onViewLodTex() {
+    auto parent = leadingNumber(edits_[fe::FirstSlotEdit]->text().toStdString());
+    Workspace& ws = host_.workspace();
+    if (!parent || firstLodOfParent(ws.hdr, *parent) < 0) {
+        host_.ui().beep(Beep::Default);
+        return;
+    }
+    openTextureViewerForParent(this, ws, host_.ui(), *parent, edits_[fe::Name]->text().toStdString(),
+                               [this](QDialog& d) { return host_.execDialog(d); });
 }
 
 void FrontEndDlg::updateViewerTip() {

@@ -29,6 +29,9 @@ class FrontEndDlg : public QWidget {
     bool open();
     // Entering the view again: reload the table and refill, keeping the current class.
     void refresh();
+    // Refills the list from the class table in memory (the missing-parent check marks names there).
+    void refill() { fillList(); }
+    const BrowserFilter& filter() const { return filter_; }
 
     QTreeWidget* list() const { return list_; }
     // The rows as listed, top to bottom.
@@ -62,6 +65,7 @@ class FrontEndDlg : public QWidget {
     void onParentUpdate();
     void onSlot(int slot);
     void onViewer();
+    void onViewLodTex();
     // The "3-D Viewer" tooltip shows the Normal parent's thumbnail when there is one.
     void updateViewerTip();
     void onSetupWizard();

@@ -2,6 +2,7 @@
 // pass to it, and what it asks of the main window.
 #include "lodediting/ui/LodEditHost.h"
 #include "lodediting/ui/NodesmithDialog.h"
+#include "partsfactory/ui/PartsFactoryDlg.h"
 #include "session/LodDocument.h"
 #include "session/Workspace.h"
 #include "shell/Commands.h"
@@ -31,6 +32,11 @@ class MainWindow::LodEditHostImpl : public LodEditHost {
     }
     int execDialog(QDialog& dialog) override { return w_.execDialog(dialog); }
     void closeEditor() override { w_.closeLodEditor(); }
+    int partsFactory(ViewState& view, Rgb background) override {
+        PartsFactoryContext cx{w_.ws_.clipboard, w_.ws_.store, w_.ws_.settings.startFolder, w_.ui_};
+        return partsFactoryCommand(cx, view, background, w_.lodEditor(),
+                                   [this](QDialog& dialog) { return w_.execDialog(dialog); });
+    }
 
   private:
     MainWindow& w_;
@@ -63,6 +69,10 @@ void MainWindow::openLodEditor() {
     context.minSearchArea = ws_.settings.minSearchArea;
     context.startFolder = ws_.settings.startFolder;
     context.saveLod = [this] { return saveModel(ws_, ui_); };
+    context.store = &ws_.store;
+    context.dialogMemory = &ws_.dialogMemory;
+    context.db = &ws_;
+    context.texMap = &ws_.texMap;
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     const int screenHeight = s ? s->availableGeometry().height() : 768;
     auto* editor = new NodesmithDialog(context, *lodEditHost_, ws_.settings.hiRes, screenHeight, viewHost_);

@@ -10,11 +10,15 @@
 #include "shell/ui/FrontEndDlg.h"
 #include "shell/ui/GoToDialogBox.h"
 #include "shell/ui/HelpDialogs.h"
+#include "shell/ui/HelpTestSetup.h"
 #include "shell/ui/ImportCommands.h"
 #include "shell/ui/LodDataDialog.h"
 #include "shell/ui/ModelCommands.h"
 #include "shell/ui/ModelToolCommands.h"
 #include "shell/ui/NewModelDlg.h"
+#include "shell/ui/ParentDlg.h"
+#include "shell/ui/ParentInstallDlg.h"
+#include "shell/ui/ParentWindowCommands.h"
 #include "shell/ui/SideFileCommands.h"
 
 #include <QAction>
@@ -44,6 +48,11 @@ MainWindow::MainWindow(Workspace& ws, Ui& ui, QWidget* parent)
     registerModelToolCommands(commands_, *this, this);
     registerSideFileCommands(commands_, *this);
     registerLodEditCommands();
+    registerParentWindowCommands(
+        commands_, *this,
+        ParentWindowParts{this, viewHost_, [this](int view) { return viewWidget(view); },
+                          [this](int view, QWidget* widget) { addView(view, widget); },
+                          [this](int view) { dropView(view); }, wizard_});
     buildMenus();
     setGeometry(100, 100, 100, 100);
 }
@@ -114,8 +123,30 @@ LodDataDialog* MainWindow::lodDataView() const {
     return qobject_cast<LodDataDialog*>(viewWidget(ViewLodData));
 }
 
+ParentDlg* MainWindow::parentView() const {
+    return qobject_cast<ParentDlg*>(viewWidget(ViewParentData));
+}
+
+ParentInstallDlg* MainWindow::parentInstallView() const {
+    return qobject_cast<ParentInstallDlg*>(viewWidget(ViewParentData));
+}
+
+HelpTestSetup* MainWindow::setupWizard() const {
+    return wizard_;
+}
+
 void MainWindow::addView(int view, QWidget* widget) {
     views_[view] = widget;
+}
+
+void MainWindow::dropView(int view) {
+    auto it = views_.find(view);
+    if (it == views_.end()) return;
+    if (QWidget* widget = it->second) {
+        widget->hide();
+        widget->deleteLater();
+    }
+    views_.erase(it);
 }
 
 bool MainWindow::viewExists(int view) const {
@@ -176,6 +207,8 @@ void MainWindow::openObjectHeader() {
         view->deleteLater();
         views_.erase(ViewLodData);
     }
+    dropView(ViewParentData);
+    if (wizard_) wizard_->close();
     releaseModel(ws_.doc.model);
     ws_.doc = LodDocument{};
     ws_.numbering = LodNumbering{};
@@ -217,6 +250,8 @@ void MainWindow::switchViews() {
     bool entered = state_.previousView != ViewNone && state_.previousView != state_.currentView;
     if (state_.currentView == ViewParentSelection && frontEnd() && entered) frontEnd()->refresh();
     if (state_.currentView == ViewLodData && lodDataView()) lodDataView()->refresh();
+    if (state_.currentView == ViewParentData && parentView()) parentView()->refresh();
+    if (state_.currentView == ViewParentData && parentInstallView()) parentInstallView()->refresh();
     TitleContext title;
     title.objectsFolder = ws_.settings.objectsFolder;
     title.currentLod = ws_.doc.source.currentLod;
@@ -311,6 +346,7 @@ void MainWindow::exitEditor() {
     if (!savePrompt(ws_, ui_)) return;
     if (viewerHelp_) viewerHelp_->close();
     // Views may be the ones that sent the command, so they go once it has returned.
+    if (wizard_) wizard_->close();
     for (auto& [view, widget] : views_)
         if (widget) {
             widget->hide();

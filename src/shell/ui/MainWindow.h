@@ -24,6 +24,9 @@ class FrontEndDlg;
 class LodDataDialog;
 class NodesmithDialog;
 class ViewerHelpDlg;
+class ParentDlg;
+class ParentInstallDlg;
+class HelpTestSetup;
 
 class MainWindow : public QMainWindow, public ShellHost {
     Q_OBJECT
@@ -61,6 +64,10 @@ class MainWindow : public QMainWindow, public ShellHost {
     FrontEndDlg* frontEnd() const;
     LodDataDialog* lodDataView() const;
     NodesmithDialog* lodEditor() const;
+    // The parent record view, or the install-mode view that takes its place; null when not created.
+    ParentDlg* parentView() const;
+    ParentInstallDlg* parentInstallView() const;
+    HelpTestSetup* setupWizard() const;
     QWidget* viewWidget(int view) const;
 
   protected:
@@ -89,6 +96,8 @@ class MainWindow : public QMainWindow, public ShellHost {
     void closeLodEditor();
     class LodEditHostImpl;
     std::shared_ptr<LodEditHostImpl> lodEditHost_;
+    // Deletes the window of a view once the command that may come from it has returned.
+    void dropView(int view);
 
     Workspace& ws_;
     Ui& ui_;
@@ -100,6 +109,7 @@ class MainWindow : public QMainWindow, public ShellHost {
     // The windows of the views created so far, by view number.
     std::map<int, QPointer<QWidget>> views_;
     QPointer<ViewerHelpDlg> viewerHelp_;
+    QPointer<HelpTestSetup> wizard_;
     ProcessStarter starter_;
     std::function<int(QDialog&)> runDialog_;
     bool exited_ = false;

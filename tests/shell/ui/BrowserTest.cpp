@@ -1,4 +1,7 @@
 #include "EditorFixture.h"
+#include "lodediting/ui/TextureViewerDlg.h"
+
+#include <QLabel>
 
 #include "session/Workspace.h"
 
@@ -162,6 +165,40 @@ TEST(Browser, ViewerButtonStartsTheNormalParentsFirstLod) {
     EXPECT_EQ(f.ui.ofKind(UiCall::Kind::Beep).size(), 1u);
 }
 
+TEST(Browser, ViewLodTexOpensTheTextureViewerOrBeeps) {
+    OpenBrowser f;
+    std::vector<std::string> seen;
+    f.answerDialog = [&](QDialog& d) {
+        auto* viewer = qobject_cast<TextureViewerDlg*>(&d);
+        if (viewer) {
+            seen.push_back(d.windowTitle().toStdString());
+            seen.push_back(viewer->label("LOD #")->text().toStdString());
+            seen.push_back(viewer->label("Textures")->text().toStdString());
+            seen.push_back(viewer->label("Model")->text().toStdString());
+        }
+        return 0;
+    };
+    ASSERT_TRUE(f.browser().selectCt(3)); // Normal parent 3, whose LOD1 is LOD 4 with 2 textures
+    f.browser().button(fe::ViewLodTex)->click();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], "Texture Set Viewer");
+    EXPECT_EQ(seen[1], "4");
+    EXPECT_EQ(seen[2], "2");
+    EXPECT_EQ(seen[3], f.browser().edit(fe::Name)->text().toStdString());
+    EXPECT_TRUE(f.ui.ofKind(UiCall::Kind::Beep).empty());
+
+    // Parent 0: a beep and no viewer.
+    ASSERT_TRUE(f.browser().selectCt(4));
+    f.browser().button(fe::ViewLodTex)->click();
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(f.ui.ofKind(UiCall::Kind::Beep).size(), 1u);
+    // A LOD1 without textures: the viewer closes at once, without a beep.
+    ASSERT_TRUE(f.browser().selectCt(2)); // parent 2: LOD 2 lists none
+    f.browser().button(fe::ViewLodTex)->click();
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(f.ui.ofKind(UiCall::Kind::Beep).size(), 1u);
+}
+
 TEST(Browser, ViewerButtonTooltipShowsTheParentsThumbnail) {
     OpenBrowser f;
     auto folder = thumbnailFolder(f.db.ws.settings.objectsFolder);
@@ -182,12 +219,13 @@ TEST(Browser, ViewerButtonTooltipShowsTheParentsThumbnail) {
 
 TEST(Browser, ButtonsOfViewsNotBuiltAreGrey) {
     OpenBrowser f;
+    // The slot buttons open the parent view and the wizard is built.
     for (int s = 0; s < 7; ++s)
-        EXPECT_FALSE(f.browser().button(fe::FirstSlotButton + s)->isEnabled());
-    EXPECT_FALSE(f.browser().button(fe::ViewLodTex)->isEnabled());
+        EXPECT_TRUE(f.browser().button(fe::FirstSlotButton + s)->isEnabled());
     EXPECT_FALSE(f.browser().button(fe::LoadExport)->isEnabled());
-    EXPECT_FALSE(f.browser().button(fe::SetupWizard)->isEnabled());
-    for (int id : {fe::OpenLod, fe::SelectLod, fe::GoTo, fe::AppendTex, fe::Viewer, fe::ExitNs})
+    EXPECT_TRUE(f.browser().button(fe::SetupWizard)->isEnabled());
+    for (int id :
+         {fe::OpenLod, fe::SelectLod, fe::GoTo, fe::AppendTex, fe::Viewer, fe::ViewLodTex, fe::ExitNs})
         EXPECT_TRUE(f.browser().button(id)->isEnabled()) << id;
     EXPECT_EQ(f.browser().button(fe::FirstSlotButton + 5)->text(), "Right Destoyed");
 }

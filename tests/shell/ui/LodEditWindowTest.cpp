@@ -7,6 +7,7 @@
 #include "lodediting/ui/NodeTreeView.h"
 #include "lodediting/ui/NodesmithDialog.h"
 #include "lodediting/ui/VerifyModelDlg.h"
+#include "partsfactory/ui/PartsFactoryDlg.h"
 #include "session/Workspace.h"
 #include "shell/SampleDatabase.h"
 
@@ -328,10 +329,34 @@ TEST(LodEditWindow, ToolsRunOnAnExplicitChoiceOnly) {
     key(tools, Qt::Key_Return);
     ASSERT_NE(f.w().verifyDialog(), nullptr);
     EXPECT_FALSE(f.w().verifyDialog()->isModal());
-    // "Go" on an entry whose work is not built says so.
-    tools->setCurrentRow(11);
+}
+
+// Tools 13 runs the parts factory through the main window's dialog runner; what it made is in the
+// clipboard and the window shows its count; the window's spin is given back.
+TEST(LodEditWindow, PartsFactoryToolLeavesItsPartInTheClipboard) {
+    SampleEditor f(3);
+    f.core().area().view.Ys = 33;
+    bool ran = false;
+    f.answerDialog = [&](QDialog& d) {
+        auto* parts = qobject_cast<PartsFactoryDlg*>(&d);
+        EXPECT_NE(parts, nullptr);
+        if (!parts) return 0;
+        ran = true;
+        parts->state().view.Ys = 90;
+        parts->button("Make Part")->click();
+        parts->button("Exit")->click();
+        return d.result();
+    };
+    f.ui.answer(Answer::No); // do not save the part to a block file
+    f.w().toolsList()->setCurrentRow(13);
+    ASSERT_EQ(f.w().toolsList()->currentItem()->text(), "Parts Factory");
     f.click("Go");
-    EXPECT_EQ(f.ui.lastMessage().text, "\"Texture Mapping\" is not available yet.");
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(f.ws.clipboard.count(), 15); // the default wheel
+    EXPECT_TRUE(f.ws.clipboard.holdsBlock);
+    EXPECT_EQ(f.w().clipboardBox()->text(), "15");
+    EXPECT_EQ(f.core().area().view.Ys, 33);
+    EXPECT_FALSE(f.ws.doc.model.changed);
 }
 
 TEST(LodEditWindow, PaletteEnablesOnlyNumbersPresent) {

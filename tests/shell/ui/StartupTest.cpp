@@ -226,7 +226,8 @@ TEST(Menus, DeveloperMenuAndPreferences) {
     EXPECT_FALSE(f.enabled(cmd::CutNode));
     EXPECT_TRUE(f.enabled(cmd::Import3ds));
     EXPECT_TRUE(f.enabled(cmd::ImportP3d));
-    EXPECT_FALSE(f.enabled(cmd::FindCtsUsingLod));
+    EXPECT_FALSE(f.enabled(cmd::ExportSlots));
+    EXPECT_TRUE(f.enabled(cmd::FindCtsUsingLod));
 
     QAction* hiRes = f.window->action(cmd::HiResDisplay);
     EXPECT_FALSE(hiRes->isChecked());

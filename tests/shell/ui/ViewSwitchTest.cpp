@@ -138,7 +138,7 @@ TEST(GoTo, ButtonsFollowTheView) {
     EXPECT_TRUE(seen["CT Records"]);
     EXPECT_FALSE(seen["LOD Data"]);
     EXPECT_FALSE(seen["Model Editor"]);
-    EXPECT_FALSE(seen["Parent Record"]); // the parent view is not part of this build
+    EXPECT_TRUE(seen["Parent Record"]); // the parent view is built
     EXPECT_EQ(f.view(), ViewParentSelection);
     EXPECT_EQ(f.window->state().previousView, ViewLodData);
     EXPECT_EQ(f.title(), "LOD Parent Selection");
