@@ -13,8 +13,8 @@ using G = MenuGroup;
 // Commands whose work is not part of this build yet; they stay grey.
 bool awaitsItsPart(int id) {
     static const int ids[] = {
-        cmd::InstallModel,     cmd::ExportObjective, cmd::LoadObjective,
-        cmd::ReplaceObjective, cmd::RotateObjective, cmd::ScriptTypes,
+        cmd::InstallModel,
+        cmd::ScriptTypes,
     };
     return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
 }
@@ -156,7 +156,6 @@ const MenuItem* findMenuItem(int id) {
 bool commandBuilt(int id) {
     switch (id) {
     case cmd::OpenObjectiveEditor:
-    case cmd::SaveObjectiveExport:
         return false;
     default:
         break;

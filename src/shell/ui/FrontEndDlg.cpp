@@ -5,6 +5,7 @@
 #include "session/Workspace.h"
 #include "shell/Commands.h"
 #include "shell/MenuTable.h"
+#include "shell/ObjectivePrompt.h"
 #include "shell/ui/ReadOnlyField.h"
 #include "shell/ui/ShellHost.h"
 
@@ -190,6 +191,7 @@ QWidget* FrontEndDlg::buildButtons() {
     QPushButton* edit = addButton(fe::Edit, "Edit");
     QPushButton* loadExport = addButton(fe::LoadExport, "Load Export");
     edit->setEnabled(false);
+    connect(edit, &QPushButton::clicked, this, &FrontEndDlg::onEdit);
     loadExport->setEnabled(commandBuilt(cmd::LoadObjective));
     connect(loadExport, &QPushButton::clicked, this, send(cmd::LoadObjective));
     row->addWidget(edit);
@@ -205,8 +207,7 @@ QWidget* FrontEndDlg::buildButtons() {
 bool FrontEndDlg::open() {
     Workspace& ws = host_.workspace();
     if (!loadClassTableReporting(ws.classes, ws.settings, host_.ui())) return false;
-    filter_ = BrowserFilter{};
-    filters_[fe::ViewAll]->setChecked(true);
+    setStartFilter();
     ShellState& s = host_.state();
     if (s.currentCt < 0) s.currentCt = 1;
     fillList();
@@ -217,7 +218,24 @@ bool FrontEndDlg::open() {
 void FrontEndDlg::refresh() {
     Workspace& ws = host_.workspace();
     if (!loadClassTableReporting(ws.classes, ws.settings, host_.ui())) return;
+    if (objectiveMode()) setStartFilter();
     fillList();
+}
+
+bool FrontEndDlg::objectiveMode() const {
+    return host_.viewExists(ViewObjectiveEditor) && host_.state().previousView == ViewObjectiveEditor;
+}
+
+void FrontEndDlg::setStartFilter() {
+    // Opened from the objective editor, the browser lists the features it places.
+    filter_ = BrowserFilter{};
+    if (objectiveMode()) {
+        filter_.viewAll = false;
+        filter_.fileType = kFilterFeatures;
+        filters_[fe::Features]->setChecked(true);
+    } else {
+        filters_[fe::ViewAll]->setChecked(true);
+    }
 }
 
 void FrontEndDlg::clearFields() {
@@ -235,7 +253,7 @@ void FrontEndDlg::fillList() {
     // The rows are in CT order again, so no column may claim to sort them.
     list_->header()->setSortIndicatorShown(false);
     int ct = host_.state().currentCt;
-    if (ct >= 0 && ct < host_.workspace().classes.count() && current) showClass(ct, true);
+    if (ct >= 0 && ct < host_.workspace().classes.count() && current) showClass(ct, !objectiveMode());
     enableUpdates();
 }
 
@@ -315,7 +333,7 @@ void FrontEndDlg::showClass(int ct, bool withParents) {
     if (withParents)
         for (int s = 0; s < kClassParentSlots; ++s)
             edits_[fe::FirstSlotEdit + s]->setText(q(t.parents[static_cast<std::size_t>(s)]));
-    // Only objectives lead to the objective editor, which is not part of this build.
+    // Only objectives lead to the objective editor.
     buttons_[fe::Edit]->setEnabled(e.fileType == FileTypeObjective && commandBuilt(cmd::OpenObjectiveEditor));
 }
 
@@ -349,7 +367,7 @@ void FrontEndDlg::onRowSelected() {
         int ct = item->data(0, Qt::UserRole).toInt();
         if (ct >= 0 && ct < host_.workspace().classes.count()) {
             host_.state().currentCt = ct;
-            showClass(ct, true);
+            showClass(ct, !objectiveMode());
         }
     }
     enableUpdates();
@@ -443,7 +461,30 @@ void FrontEndDlg::onSetupWizard() {
 }
 
 void FrontEndDlg::onExit() {
+    // Opened from the objective editor, "Exit NS" goes back to it.
+    if (objectiveMode()) {
+        ShellState& s = host_.state();
+        s.previousView = s.currentView;
+        s.currentView = ViewObjectiveEditor;
+        host_.command(cmd::SwitchViews);
+        return;
+    }
     host_.command(cmd::Exit);
+}
+
+void FrontEndDlg::onEdit() {
+    Workspace& ws = host_.workspace();
+    ShellState& s = host_.state();
+    int ct = s.currentCt;
+    if (ct < 0 || ct >= ws.classes.count()) return;
+    const ClassTableEntry& e = ws.classes.entries[std::size_t(ct)];
+    if (e.fileType != FileTypeObjective) return;
+    // The objective being edited is asked about before another one takes its place.
+    if (!objectiveSavePrompt(ws, host_.ui())) return;
+    s.objectiveCt = ct;
+    s.objectiveRecord = int(e.recordIndex);
+    s.objectiveName = e.name;
+    host_.command(cmd::OpenObjectiveEditor);
 }
 
 } // namespace ns

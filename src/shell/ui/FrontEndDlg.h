@@ -70,6 +70,10 @@ class FrontEndDlg : public QWidget {
     void updateViewerTip();
     void onSetupWizard();
     void onExit();
+    void onEdit();
+    // Whether the browser was entered from the objective editor, which is still open.
+    bool objectiveMode() const;
+    void setStartFilter();
 
     ShellHost& host_;
     BrowserFilter filter_;

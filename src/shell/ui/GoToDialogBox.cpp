@@ -13,8 +13,7 @@ namespace ns {
 GoToDialogBox::GoToDialogBox(ShellHost& host, QWidget* parent) : QDialog(parent), host_(host) {
     setObjectName("GoToDialogBox");
     setWindowTitle("Go Where?");
-    // The objective editor is not part of this build, so it is never open.
-    GoToButtons allowed = goToButtons(host.state().currentView, false);
+    GoToButtons allowed = goToButtons(host.state().currentView, host.viewExists(ViewObjectiveEditor));
     struct Entry {
         const char* caption;
         int view; // -1: leave the editor

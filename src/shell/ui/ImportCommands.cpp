@@ -5,6 +5,7 @@
 #include "import/ui/Convert3DSOptionsDlg.h"
 #include "session/Workspace.h"
 #include "shell/Commands.h"
+#include "shell/ObjectivePrompt.h"
 
 namespace ns {
 
@@ -12,7 +13,7 @@ void registerImportCommands(CommandTable& table, ShellHost& host, QWidget* paren
     // The save prompt first, then the import with its dialogs and "Save Converted File AS"; an imported
     // model has no parent.
     auto importCommand = [&host, parent](ImportKind kind) {
-        if (!savePrompt(host.workspace(), host.ui())) return false;
+        if (!savePromptWithObjective(host.workspace(), host.ui())) return false;
         DialogOptionsSource options(parent, [&host](QDialog& d) { return host.execDialog(d); });
         bool ok = ImportModel(host.workspace(), host.ui(), kind, options);
         if (ok) host.state().browserParent = -1;

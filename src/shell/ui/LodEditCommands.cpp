@@ -7,6 +7,7 @@
 #include "session/LodDocument.h"
 #include "session/Workspace.h"
 #include "shell/Commands.h"
+#include "shell/ObjectivePrompt.h"
 #include "shell/ui/MainWindow.h"
 
 #include <QGuiApplication>
@@ -20,7 +21,7 @@ class MainWindow::LodEditHostImpl : public LodEditHost {
     bool saveLod() override { return saveModel(w_.ws_, w_.ui_); }
     void saveLodAs() override { saveModelAs(w_.ws_, w_.ui_); }
     void goTo() override {
-        if (!savePrompt(w_.ws_, w_.ui_)) return;
+        if (!savePromptWithObjective(w_.ws_, w_.ui_)) return;
         w_.command(cmd::GoTo);
     }
     void launchViewer() override {

@@ -5,6 +5,7 @@
 #include "platform/qt/QtText.h"
 #include "session/Workspace.h"
 #include "shell/Commands.h"
+#include "shell/ObjectivePrompt.h"
 #include "shell/ViewRules.h"
 #include "shell/ui/DatabaseCommands.h"
 #include "shell/ui/FrontEndDlg.h"
@@ -16,6 +17,7 @@
 #include "shell/ui/ModelCommands.h"
 #include "shell/ui/ModelToolCommands.h"
 #include "shell/ui/NewModelDlg.h"
+#include "shell/ui/ObjectiveCommands.h"
 #include "shell/ui/ParentDlg.h"
 #include "shell/ui/ParentInstallDlg.h"
 #include "shell/ui/ParentWindowCommands.h"
@@ -45,6 +47,7 @@ MainWindow::MainWindow(Workspace& ws, Ui& ui, QWidget* parent)
     registerDatabaseCommands(commands_, *this);
     registerModelCommands(commands_, *this);
     registerImportCommands(commands_, *this, this);
+    registerObjectiveCommands(commands_, *this, this);
     registerModelToolCommands(commands_, *this, this);
     registerSideFileCommands(commands_, *this);
     registerLodEditCommands();
@@ -193,7 +196,7 @@ void MainWindow::openDatabase() {
 }
 
 void MainWindow::openObjectHeader() {
-    if (!savePrompt(ws_, ui_)) return;
+    if (!savePromptWithObjective(ws_, ui_)) return;
     auto chosen = chooseObjectHeader(ws_.store, ui_);
     if (!chosen) return;
     if (!fileReadable(*chosen)) {
@@ -310,7 +313,7 @@ void MainWindow::modelChanged(bool loaded) {
 }
 
 bool MainWindow::loadLod(int n) {
-    if (!savePrompt(ws_, ui_)) return false;
+    if (!savePromptWithObjective(ws_, ui_)) return false;
     state_.browserParent = -1; // the load finds the parent that uses the LOD anew
     bool ok = loadLodByNumber(ws_, n, state_.browserParent, ui_);
     modelChanged(ok);
@@ -335,7 +338,7 @@ bool MainWindow::needsModel() {
 void MainWindow::newModelCommand() {
     NewModelDlg dialog(this);
     if (runDialog_(dialog) != QDialog::Accepted || !dialog.numbers()) return;
-    if (!savePrompt(ws_, ui_)) return;
+    if (!savePromptWithObjective(ws_, ui_)) return;
     auto [vectors, normals, textures] = *dialog.numbers();
     bool ok = newModel(ws_, ui_, vectors, normals, textures);
     if (ok) state_.browserParent = -1;
@@ -343,7 +346,7 @@ void MainWindow::newModelCommand() {
 }
 
 void MainWindow::exitEditor() {
-    if (!savePrompt(ws_, ui_)) return;
+    if (!savePromptWithObjective(ws_, ui_)) return;
     if (viewerHelp_) viewerHelp_->close();
     // Views may be the ones that sent the command, so they go once it has returned.
     if (wizard_) wizard_->close();

@@ -3,6 +3,7 @@
 #include "session/Workspace.h"
 #include "shell/Commands.h"
 #include "shell/LodDataFields.h"
+#include "shell/ObjectivePrompt.h"
 
 namespace ns {
 
@@ -19,7 +20,7 @@ void registerModelCommands(CommandTable& table, ShellHost& host) {
         return host.loadLod(n);
     });
     table.add(cmd::OpenModelFile, [&] {
-        if (!savePrompt(ws, ui)) return false;
+        if (!savePromptWithObjective(ws, ui)) return false;
         bool ok = openModelFile(ws, ui);
         if (ok) host.state().browserParent = -1;
         host.modelChanged(ok);

@@ -4,6 +4,7 @@
 #include "lodediting/ui/NodeDialogsUi.h"
 #include "session/Workspace.h"
 #include "shell/Commands.h"
+#include "shell/ObjectivePrompt.h"
 #include "shell/ui/HelpDialogs.h"
 
 namespace ns {
@@ -63,9 +64,11 @@ void MainWindow::registerWindowCommands() {
     });
     table.add(cmd::MinSearchArea, [this] { return changeMinSearchArea(ws_.settings, ws_.store, ui_); });
     table.add(cmd::UseTreeFiles, [this] {
-        toggleUseTreeFiles(ws_.settings);
+        // The objective's changes belong to the files it came from: asked about before the switch.
+        bool asked = objectiveSavePrompt(ws_, ui_);
+        if (asked) toggleUseTreeFiles(ws_.settings);
         updateActions();
-        return true;
+        return asked;
     });
     table.add(cmd::ViewerCommands, [this] {
         if (viewerHelp_) viewerHelp_->close();

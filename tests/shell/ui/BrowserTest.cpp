@@ -222,10 +222,11 @@ TEST(Browser, ButtonsOfViewsNotBuiltAreGrey) {
     // The slot buttons open the parent view and the wizard is built.
     for (int s = 0; s < 7; ++s)
         EXPECT_TRUE(f.browser().button(fe::FirstSlotButton + s)->isEnabled());
-    EXPECT_FALSE(f.browser().button(fe::LoadExport)->isEnabled());
     EXPECT_TRUE(f.browser().button(fe::SetupWizard)->isEnabled());
-    for (int id :
-         {fe::OpenLod, fe::SelectLod, fe::GoTo, fe::AppendTex, fe::Viewer, fe::ViewLodTex, fe::ExitNs})
+    // Loading an exported objective is built; the objective editor window is not.
+    EXPECT_FALSE(f.browser().button(fe::Edit)->isEnabled());
+    for (int id : {fe::OpenLod, fe::SelectLod, fe::GoTo, fe::AppendTex, fe::Viewer, fe::ViewLodTex,
+                   fe::ExitNs, fe::LoadExport})
         EXPECT_TRUE(f.browser().button(id)->isEnabled()) << id;
     EXPECT_EQ(f.browser().button(fe::FirstSlotButton + 5)->text(), "Right Destoyed");
 }
