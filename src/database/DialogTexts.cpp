@@ -32,6 +32,8 @@ std::string numberLabel(NumberMode mode) {
         return "Vector #:";
     case NumberMode::OcdId:
         return "OCD ID#";
+    case NumberMode::Angle:
+        return "Angle (deg)";
     default:
         return "Static";
     }
@@ -53,6 +55,8 @@ std::string numberStart(NumberMode mode, const std::string& callerValue) {
         return "-1";
     case NumberMode::LodDistance:
         return "10000";
+    case NumberMode::Angle:
+        return "0";
     default:
         return {};
     }

@@ -58,6 +58,7 @@ enum class NumberMode {
     Palette = 10,
     Vector = 11,
     OcdId = 12,
+    Angle = 13, // whole degrees, either sign
 };
 
 // What the number entry shows: its mode, and the label and start text the core chose for it.
@@ -99,6 +100,13 @@ class Ui {
     virtual FileChoice chooseFile(const FileRequest& request) = 0;
     // Returns the number typed, or kNumberCancelled.
     virtual int getNumber(const NumberRequest& request) = 0;
+    // The number entry in angle mode: any whole number of degrees, or nothing when cancelled. Faces whose
+    // number entry can tell Cancel from a typed -99 answer here; the others go through getNumber.
+    virtual std::optional<int> getAngle(const NumberRequest& request) {
+        int n = getNumber(request);
+        if (n == kNumberCancelled) return std::nullopt;
+        return n;
+    }
     // The "Select LOD" dialog: returns the LOD number typed or kLodNumberCancelled.
     virtual int getLodNumber(int current, int lodCount) = 0;
     // "Shader Filter Angle" (FilterAngleDlg), preset with current: the decimal typed, or nothing when

@@ -7,6 +7,7 @@
 #include "lodmodel/Normals.h"
 #include "lodmodel/PolygonConvert.h"
 #include "session/LodDocument.h"
+#include "session/ObjectiveState.h"
 
 #include <array>
 #include <vector>
@@ -45,6 +46,10 @@ struct Workspace : ObjectDatabase {
     DbuRanges dbuRanges;                        // the database utility's ranges
     NodeDialogMemory dialogMemory;
     TexMapRunSettings texMap;
+    // The objective editor: one objective at a time, and its lists' selections and clipboards.
+    ObjectiveState objective;
+    ObjectiveLists objectiveLists;
+    ObjectiveEditMemory objectiveMemory;
 };
 
 } // namespace ns

@@ -38,12 +38,19 @@ const SampleClass kClasses[] = {
     {{3, 4, 2, 1, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, FileTypeObjective, 1, 200000},
     {{2, 7, 1, 1, 4, 0}, {5, 5, 0, 0, 0, 0, 0}, FileTypeVehicle, 3, 150000},
     {{3, 7, 3, 5, 1, 0}, {8, 0, 0, 0, 0, 0, 0}, FileTypeVehicle, 4, 90000},
+    // The airbase's features and two more objectives.
+    {{3, 2, 2, 1, 1, 0}, {1, 1, 1, 1, 0, 0, 0}, FileTypeFeature, 3, 60000},
+    {{3, 2, 3, 1, 1, 0}, {2, 2, 2, 2, 0, 0, 0}, FileTypeFeature, 4, 60000},
+    {{3, 2, 4, 1, 1, 0}, {1, 0, 0, 0, 0, 0, 0}, FileTypeFeature, 5, 60000},
+    {{3, 4, 3, 1, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, FileTypeObjective, 2, 120000},
+    {{3, 4, 4, 1, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, FileTypeObjective, 3, 120000},
 };
 
 // Names by File Type, in record order; the third and fifth vehicles fill their 15-byte fields.
 const std::map<int, std::vector<std::string>> kNames = {
-    {FileTypeFeature, {"Sample Crate", "Empty Shed", "Zero LOD Hangar"}},
-    {FileTypeObjective, {"Sample Airbase", "Far Airbase"}},
+    {FileTypeFeature,
+     {"Sample Crate", "Empty Shed", "Zero LOD Hangar", "Sample Hangar", "Sample Tower", "Sample Runway"}},
+    {FileTypeObjective, {"Sample Airbase", "Far Airbase", "Sample Bridge", "Sample Depot"}},
     {FileTypeUnit, {"Sample Battalion"}},
     {FileTypeVehicle,
      {"Sample Truck", "Wheel Test Rig", "M113 Carrier XL", "F-16C Block 50D", "Panel Test Rigs"}},

@@ -5,6 +5,7 @@
 #include "platform/FileSystem.h"
 #include "shell/SampleClasses.h"
 #include "shell/SampleLods.h"
+#include "shell/SampleObjectives.h"
 
 #include <cmath>
 #include <system_error>
@@ -87,7 +88,9 @@ bool makeSampleDatabase(const std::filesystem::path& dir, Ui& ui) {
     fillSampleHeader(db.hdr);
 
     // Each step writes its own file and fills its tables of the header.
-    if (!addSampleTextures(db, ui) || !addSampleLods(db, ui) || !addSampleClasses(db, ui)) return false;
+    if (!addSampleTextures(db, ui) || !addSampleLods(db, ui) || !addSampleClasses(db, ui) ||
+        !addSampleObjectives(db, ui))
+        return false;
 
     return db.hdr.save(ui);
 }

@@ -63,6 +63,10 @@ TEST(CliGolden, SampleDatabaseOutputIsUnchanged) {
     expectGolden("palette-check", dir, {"palette-check", sample});
     expectGolden("tex-unused", dir, {"tex-unused", sample});
     expectGolden("lod-check", dir, {"lod-check", sample});
+    expectGolden("objective-dump-0", dir, {"objective-dump", sample, "0", "--json"});
+    expectGolden("objective-dump-1", dir, {"objective-dump", sample, "1"});
+    expectGolden("objective-dump-2", dir, {"objective-dump", sample, "2"});
+    expectGolden("objective-dump-3", dir, {"objective-dump", sample, "3", "--tree"});
 
     // The reports and the sample's own files, byte for byte.
     std::string files = folderFingerprint(dir / "sample") + "--- work\n" + folderFingerprint(dir / "work");

@@ -147,10 +147,11 @@ TEST_F(ParentCli, DatabaseChecksOnTheSample) {
     ASSERT_EQ(run({"dbu-check", "bubble-deagg", "--class", "Vehicle", "--bubble", "0:0"}), 1);
     EXPECT_NE(err.find("Bad Max Bubble Value"), std::string::npos);
 
+    // The airbase's hangar and runway use the box, like the crate.
     ASSERT_EQ(run({"missing-parents", "--file-type", "1", "--report"}), 0) << err;
-    EXPECT_EQ(
-        text(db / "MissingParent-LOD-Feature.txt"),
-        "No LOD1 1 - 1 - Sample Crate\r\nNo LODs 9 - 6 - Empty Shed\r\nNo LOD1 10 - 7 - Zero LOD Hangar\r\n");
+    EXPECT_EQ(text(db / "MissingParent-LOD-Feature.txt"),
+              "No LOD1 1 - 1 - Sample Crate\r\nNo LODs 9 - 6 - Empty Shed\r\nNo LOD1 10 - 7 - Zero LOD "
+              "Hangar\r\nNo LOD1 14 - 1 - Sample Hangar\r\nNo LOD1 16 - 1 - Sample Runway\r\n");
 
     TempDir work;
     ASSERT_EQ(runIn(work.path(), {"parent-users", "5"}), 0) << err;

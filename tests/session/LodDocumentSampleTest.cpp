@@ -33,7 +33,10 @@ TEST(LodStoreSample, ModelsAndClassesOpen) {
         EXPECT_EQ(e.name.empty(), e.fileType == 0 || e.fileType == 2) << e.name;
     }
     EXPECT_EQ(fileTypes, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(ws.classes.entries.back().name.size(), 15u);
+    // CT 8, the third vehicle, fills its 15-byte name field.
+    ASSERT_GT(ws.classes.count(), 8);
+    EXPECT_EQ(ws.classes.entries[8].name, "M113 Carrier XL");
+    EXPECT_EQ(ws.classes.entries[8].name.size(), 15u);
 
     // LOD 0 gets no parent of its own: the search only runs for other numbers.
     struct Expect {

@@ -175,6 +175,12 @@ int QtUi::getNumber(const NumberRequest& request) {
     return GetDataDlg::ask(request, parent_);
 }
 
+std::optional<int> QtUi::getAngle(const NumberRequest& request) {
+    GetDataDlg dialog(request, parent_);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.number();
+}
+
 int QtUi::getLodNumber(int current, int lodCount) {
     return GetLodNumberDlg::askLod(current, lodCount, parent_);
 }

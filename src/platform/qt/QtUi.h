@@ -20,6 +20,8 @@ class QtUi : public Ui {
     Answer ask(const std::string& text, const std::string& title, Icon icon, Buttons buttons) override;
     FileChoice chooseFile(const FileRequest& request) override;
     int getNumber(const NumberRequest& request) override;
+    // The angle mode tells Cancel from a typed -99.
+    std::optional<int> getAngle(const NumberRequest& request) override;
     int getLodNumber(int current, int lodCount) override;
     std::optional<double> getFilterAngle(double current) override;
     // QColorDialog, fully opened; its 16 custom colours are black at the first use of the run and
