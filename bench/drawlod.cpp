@@ -1,6 +1,6 @@
 // The wireframe pass over a 20 000-polygon LOD into an image, as a ratio to drawing the same lines
 // straight with QPainter on the same image.
-#include "lodediting/DrawLod.h"
+#include "drawing/DrawLod.h"
 #include "drawing/image/ImageCanvas.h"
 #include "lodmodel/LodBuilder.h"
 

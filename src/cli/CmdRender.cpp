@@ -2,8 +2,8 @@
 #include "cli/Database.h"
 #include "cli/LodCliOptions.h"
 #include "database/LodStore.h"
+#include "drawing/DrawLod.h"
 #include "drawing/image/ImageCanvas.h"
-#include "lodediting/DrawLod.h"
 #include "platform/FileSystem.h"
 
 #include <QBuffer>

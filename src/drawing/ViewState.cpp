@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 namespace ns {
 
@@ -78,7 +79,11 @@ float usableExtent(float extent) {
 }
 
 void updateZoomScale(ViewState& view) {
-    float scale = (float(view.viewWidth) * 0.5f) / usableExtent(view.modelExtent);
+    scaleForZoomLevel(view, (float(view.viewWidth) * 0.5f) / usableExtent(view.modelExtent));
+}
+
+void scaleForZoomLevel(ViewState& view, float baseScale) {
+    float scale = baseScale;
     int level = view.zoomLevel < kMinZoomLevel   ? kMinZoomLevel
                 : view.zoomLevel > kMaxZoomLevel ? kMaxZoomLevel
                                                  : view.zoomLevel;
@@ -265,6 +270,64 @@ ClickZone clickZoneIn(const IntRect& area, int side, int mx, int my) {
 
 ClickZone clickZone(const ViewState& view, int mx, int my) {
     return clickZoneIn(view.viewRect, view.viewHeight, mx, my);
+}
+
+std::vector<Arrow> zoneArrows(const ClickZone& z) {
+    switch (z.zone) {
+    case 1:
+        if (z.farLeft) return {Arrow::SpinLeft};
+        return {Arrow::Up, Arrow::Left};
+    case 2:
+        return {Arrow::Up};
+    case 3:
+        if (z.farRight) return {Arrow::SpinRight};
+        return {Arrow::Up, Arrow::Right};
+    case 4:
+        return {Arrow::Left};
+    case 6:
+        return {Arrow::Right};
+    case 7:
+        return {Arrow::Down, Arrow::Left};
+    case 8:
+        return {Arrow::Down};
+    case 9:
+        return {Arrow::Down, Arrow::Right};
+    default:
+        return {};
+    }
+}
+
+float dragSweep(Point press, Point firstDrag, Point end) {
+    const double a0 = std::atan2(-double(firstDrag.y - press.y), double(firstDrag.x - press.x));
+    const double a1 = std::atan2(-double(end.y - press.y), double(end.x - press.x));
+    return float((a1 - a0) * 180.0 / std::numbers::pi);
+}
+
+void turnByDrag(Vec3& rotation, PresetView view, float swept) {
+    auto turn = [](float& angle, float by) {
+        angle = std::fmod(angle + by, 360.0f);
+        if (angle < 0) angle += 360.0f;
+    };
+    switch (view) {
+    case PresetView::Top:
+        turn(rotation.z, swept);
+        break;
+    case PresetView::Bottom:
+        turn(rotation.z, -swept);
+        break;
+    case PresetView::Right:
+        turn(rotation.y, swept);
+        break;
+    case PresetView::Left:
+        turn(rotation.y, -swept);
+        break;
+    case PresetView::Front:
+        turn(rotation.x, swept);
+        break;
+    case PresetView::Back:
+        turn(rotation.x, -swept);
+        break;
+    }
 }
 
 } // namespace ns

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace ns {
 
@@ -65,6 +66,8 @@ struct ViewMatrix {
 float usableExtent(float extent);
 // zoomScale and markerSize for the next pass.
 void updateZoomScale(ViewState& view);
+// The same from a base scale (pixels per foot at the neutral level) the picture chose itself.
+void scaleForZoomLevel(ViewState& view, float baseScale);
 // "Zoom +" and "Zoom -"; false when the level was already at its limit.
 bool zoomIn(ViewState& view);
 bool zoomOut(ViewState& view);
@@ -106,5 +109,16 @@ struct ClickZone {
 // Thirds of a square area of side `side` (the area's height).
 ClickZone clickZoneIn(const IntRect& area, int side, int mx, int my);
 ClickZone clickZone(const ViewState& view, int mx, int my);
+
+// The arrow steps of a nine-zone click outside zone 5 (which zooms): the edges step one way, the
+// corners two, the far corners of the top row spin about z. None outside the area.
+std::vector<Arrow> zoneArrows(const ClickZone& z);
+
+// The angle a Shift + right drag sweeps about its press point, from its first move to its end,
+// counter-clockwise as seen, in degrees (screen y grows downwards).
+float dragSweep(Point press, Point firstDrag, Point end);
+// Adds a sweep to the rotation angle that the last preset view looks along (mirrored for Bottom, Left
+// and Back), kept in [0, 360).
+void turnByDrag(Vec3& rotation, PresetView view, float swept);
 
 } // namespace ns

@@ -721,34 +721,8 @@ void LodEditor::mouseRelease(MouseButton, int x, int y) {
     }
     case Hold::Rotate: {
         if (click) break;
-        // Screen y grows downwards; angles turn counter-clockwise as seen.
-        const double a0 = std::atan2(-double(firstDrag_.y - press_.y), double(firstDrag_.x - press_.x));
-        const double a1 = std::atan2(-double(y - press_.y), double(x - press_.x));
-        const float swept = float((a1 - a0) * 180.0 / std::numbers::pi);
-        auto turn = [](float& angle, float by) {
-            angle = std::fmod(angle + by, 360.0f);
-            if (angle < 0) angle += 360.0f;
-        };
-        switch (v.lastViewButton) {
-        case PresetView::Top:
-            turn(rotation_.z, swept);
-            break;
-        case PresetView::Bottom:
-            turn(rotation_.z, -swept);
-            break;
-        case PresetView::Right:
-            turn(rotation_.y, swept);
-            break;
-        case PresetView::Left:
-            turn(rotation_.y, -swept);
-            break;
-        case PresetView::Front:
-            turn(rotation_.x, swept);
-            break;
-        case PresetView::Back:
-            turn(rotation_.x, -swept);
-            break;
-        }
+        const float swept = dragSweep(press_, firstDrag_, {x, y});
+        turnByDrag(rotation_, v.lastViewButton, swept);
         readouts_.x = formatText("%5.2f", double(rotation_.x));
         readouts_.y = formatText("%5.2f", double(rotation_.y));
         readouts_.z = formatText("%5.2f", double(rotation_.z));
@@ -790,46 +764,8 @@ void LodEditor::zoneCommand() {
         preset(byZone[z.zone]);
         return;
     }
-    switch (z.zone) {
-    case 1:
-        if (z.farLeft) {
-            arrow(Arrow::SpinLeft);
-        } else {
-            arrow(Arrow::Up);
-            arrow(Arrow::Left);
-        }
-        break;
-    case 2:
-        arrow(Arrow::Up);
-        break;
-    case 3:
-        if (z.farRight) {
-            arrow(Arrow::SpinRight);
-        } else {
-            arrow(Arrow::Up);
-            arrow(Arrow::Right);
-        }
-        break;
-    case 4:
-        arrow(Arrow::Left);
-        break;
-    case 6:
-        arrow(Arrow::Right);
-        break;
-    case 7:
-        arrow(Arrow::Down);
-        arrow(Arrow::Left);
-        break;
-    case 8:
-        arrow(Arrow::Down);
-        break;
-    case 9:
-        arrow(Arrow::Down);
-        arrow(Arrow::Right);
-        break;
-    default:
-        break;
-    }
+    for (Arrow a : zoneArrows(z))
+        arrow(a);
 }
 
 // ---- Edit modes ----

@@ -3,9 +3,9 @@
 // buttons, mouse gestures, the "Tools" list, edit modes, the finder, the "DOFs & Switches" palette, the
 // timers' ticks and undo. The window forwards its controls here and shows what this keeps.
 #include "database/HdrFile.h"
+#include "drawing/DrawLod.h"
 #include "drawing/DrawOptions.h"
 #include "drawing/Pens.h"
-#include "lodediting/DrawLod.h"
 #include "lodediting/EditHistory.h"
 #include "lodediting/ParentUpdate.h"
 #include "lodmodel/PolygonConvert.h"

@@ -1,10 +1,13 @@
 #pragma once
-// The wireframe pass of the LOD editing window: draws a whole LodModel on a canvas in one traversal
-// and collects what an area search or a vertex pick asked for. On a NullCanvas it only picks.
+// The wireframe pass: draws a whole LodModel on a canvas in one traversal and collects what an area
+// search or a vertex pick asked for. On a NullCanvas it only picks. The LOD editing window draws one
+// model with its frame and overlays; pictures of several placed models (the objective picture) frame
+// the picture themselves and draw each model from its own start transform.
 #include "database/HdrFile.h"
 #include "drawing/Canvas.h"
 #include "drawing/DrawOptions.h"
 #include "drawing/Pens.h"
+#include "drawing/Transform.h"
 #include "lodmodel/LodModel.h"
 #include "platform/Ui.h"
 
@@ -36,7 +39,19 @@ struct DrawResult {
     bool vertexMarked = false; // vertex pick: options' mark fields name the vertex found
 };
 
+// The LOD editing window's full redraw: background, zoom scale, the model, then the overlays.
 DrawResult DrawLod(Canvas& canvas, DrawingArea& area, const LodScene& scene, DrawOptions& options);
+
+// One model of a picture the caller has framed (background filled, zoomScale and markerSize set): the
+// traversal alone, through the view's spin. Every point of the model (slots included) goes through
+// `start` first, where the model stands in the picture, in the DOF's own frame of "DOF Mode" too.
+// No overlays.
+DrawResult DrawLodModel(Canvas& canvas, DrawingArea& area, const LodScene& scene, DrawOptions& options,
+                        const Transform3x4& start);
+
+// The "Markers" overlay alone (with the measurement lines when options.measure is on), through the
+// view's spin; for a picture drawn with DrawLodModel.
+void DrawMarkers(Canvas& canvas, DrawingArea& area, const DrawOptions& options);
 
 // Shows a pass's error once until the model changes, so that repeated paints do not repeat it.
 class DrawErrorLatch {

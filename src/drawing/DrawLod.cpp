@@ -1,4 +1,4 @@
-#include "lodediting/DrawLod.h"
+#include "drawing/DrawLod.h"
 
 #include "drawing/Transform.h"
 
@@ -75,13 +75,21 @@ bool oneColourCode(int code) {
     }
 }
 
+void drawMarkerOverlay(Canvas& c, const ViewState& view, const ViewMatrix& matrix, PenCache& pens,
+                       const DrawOptions& opt);
+
+// What a pass does besides the traversal.
+enum PassParts : unsigned { kTraversalOnly = 0, kFrame = 1, kOverlays = 2 };
+
 class Pass {
   public:
-    Pass(Canvas& canvas, DrawingArea& area, const LodScene& scene, DrawOptions& options, DrawResult& result)
+    Pass(Canvas& canvas, DrawingArea& area, const LodScene& scene, DrawOptions& options,
+         const Transform3x4& start, DrawResult& result)
         : c_(canvas), area_(area), view_(area.view), matrix_(area.matrix), pens_(area.pens),
-          model_(*scene.model), scene_(scene), opt_(options), result_(result) {}
+          model_(*scene.model), scene_(scene), opt_(options), result_(result), start_(start),
+          placed_(!(start == Transform3x4{})) {}
 
-    void run();
+    void run(unsigned parts);
 
   private:
     void push(const DrawStackEntry& from, int node, int by) {
@@ -95,12 +103,15 @@ class Pass {
     // test turn applied per vertex (the transform of a DOF under test then leaves it out).
     Vec3 inFrame(const DrawStackEntry& e, Vec3 v) const {
         if (!opt_.dofMode) return apply(e.transform, v);
-        return testTurned(e) ? apply(rotationX(opt_.testAngle), v) : v;
+        return placedAt(testTurned(e) ? apply(rotationX(opt_.testAngle), v) : v);
     }
     Vec3 normalInFrame(const DrawStackEntry& e, Vec3 n) const {
         if (!opt_.dofMode) return applyLinear(e.transform, n);
-        return testTurned(e) ? applyLinear(rotationX(opt_.testAngle), n) : n;
+        Vec3 local = testTurned(e) ? applyLinear(rotationX(opt_.testAngle), n) : n;
+        return placed_ ? applyLinear(start_, local) : local;
     }
+    // A model point where the scene stands; an unplaced model keeps its points bit for bit.
+    Vec3 placedAt(Vec3 p) const { return placed_ ? apply(start_, p) : p; }
     bool testTurned(const DrawStackEntry& e) const {
         return e.dofNumber == opt_.testDof && opt_.testAngle != 0.0f;
     }
@@ -131,6 +142,8 @@ class Pass {
     const LodScene& scene_;
     DrawOptions& opt_;
     DrawResult& result_;
+    const Transform3x4& start_;
+    bool placed_;
     std::vector<DrawStackEntry> stack_;
     std::vector<char> isolated_;
     std::vector<char> collected_;
@@ -139,13 +152,14 @@ class Pass {
     bool failed_ = false;
 };
 
-void Pass::run() {
+void Pass::run(unsigned parts) {
     matrix_.ResetMatrix();
     matrix_.Rotate(view_.Xs, view_.Ys, view_.Zs);
     c_.setTextColor(kBlack);
     pens_.selectBrush(c_, StockBrush::Polygon, area_.background);
     pens_.selectPen(c_, StockPen::Black);
-    c_.fillRect(-view_.viewWidth, -view_.viewHeight, view_.viewWidth, view_.viewHeight, area_.background);
+    if (parts & kFrame)
+        c_.fillRect(-view_.viewWidth, -view_.viewHeight, view_.viewWidth, view_.viewHeight, area_.background);
 
     int count = model_.nodeCount();
     isolated_.assign(std::size_t(count), 0);
@@ -153,11 +167,13 @@ void Pass::run() {
         if (i >= 0 && i < count) isolated_[std::size_t(i)] = 1;
     collected_.assign(std::size_t(count), 0);
 
-    updateZoomScale(view_);
+    if (parts & kFrame) updateZoomScale(view_);
     result_.hits.clear();
 
     stack_.reserve(1000);
-    stack_.push_back(DrawStackEntry{});
+    DrawStackEntry root;
+    root.transform = start_;
+    stack_.push_back(root);
     for (int visits = 0; !stack_.empty() && visits < count; ++visits) {
         DrawStackEntry e = std::move(stack_.back());
         stack_.pop_back();
@@ -165,7 +181,7 @@ void Pass::run() {
         visit(e);
         if (failed_) return;
     }
-    overlays();
+    if (parts & kOverlays) overlays();
     pens_.selectPen(c_, StockPen::Black);
     pens_.selectBrush(c_, StockBrush::White, area_.background);
 }
@@ -363,14 +379,14 @@ void Pass::drawLitString(const DrawStackEntry& e, int index, const NodeRecord& n
 
 void Pass::drawSlot(int index, const NodeRecord& n) {
     if (!opt_.showSlots) return;
-    Point s = screenPoint(view_, matrix_, n.location);
+    Point s = screenPoint(view_, matrix_, placedAt(n.location));
     pens_.selectPen(c_, StockPen::Blue);
     c_.moveTo(s.x - 3, s.y - 3);
     c_.lineTo(s.x + 3, s.y + 3);
     c_.moveTo(s.x + 3, s.y - 3);
     c_.lineTo(s.x - 3, s.y + 3);
     if (opt_.vertexNumbers) c_.text(s.x, s.y, number(n.slotNumber), TextAlign::BaselineLeft);
-    notePoint(index, -1, n.location, s);
+    notePoint(index, -1, placedAt(n.location), s);
 }
 
 void Pass::writeLabels(const std::vector<std::pair<Point, int>>& labels) {
@@ -455,69 +471,74 @@ void Pass::overlays() {
     }
     if (opt_.showHdrSlots)
         for (const Vec3& p : scene_.hdrSlots)
-            projectedCircle(p, 3, StockPen::Cyan);
-    if (!opt_.markers) return;
+            projectedCircle(placedAt(p), 3, StockPen::Cyan);
+    drawMarkerOverlay(c_, view_, matrix_, pens_, opt_);
+}
 
-    if (opt_.measure) {
+void drawMarkerOverlay(Canvas& c, const ViewState& view, const ViewMatrix& matrix, PenCache& pens,
+                       const DrawOptions& opt) {
+    if (!opt.markers) return;
+
+    if (opt.measure) {
         const float L = kMeasureLength;
         const Vec3 ends[2] = {{0, 0, -L}, {L, 0, 0}};
         for (const Vec3& end : ends) {
-            pens_.selectPen(c_, StockPen::Red);
+            pens.selectPen(c, StockPen::Red);
             float x = 0, y = 0, z = 0;
-            MoveToPoint(c_, view_, matrix_, x, y, z);
+            MoveToPoint(c, view, matrix, x, y, z);
             x = end.x, y = end.y, z = end.z;
-            LineToPoint(c_, view_, matrix_, x, y, z);
+            LineToPoint(c, view, matrix, x, y, z);
             Point s{truncToScreen(x), truncToScreen(y)};
-            pens_.selectPen(c_, StockPen::Blue);
-            DrawCircle(c_, s.x, s.y, 6);
-            c_.text(s.x, s.y, formatted("%5.0f ft", double(L)), TextAlign::BaselineLeft);
+            pens.selectPen(c, StockPen::Blue);
+            DrawCircle(c, s.x, s.y, 6);
+            c.text(s.x, s.y, formatted("%5.0f ft", double(L)), TextAlign::BaselineLeft);
         }
         int ticks = int(L * 0.01f);
         for (int k = 1; k < ticks; ++k) {
             float d = float(k) * 100.0f;
             for (Vec3 p : {Vec3{0, 0, -d}, Vec3{d, 0, 0}}) {
-                Point s = screenPoint(view_, matrix_, p);
-                c_.text(s.x, s.y, formatted("%5.0f", double(d)), TextAlign::BaselineLeft);
+                Point s = screenPoint(view, matrix, p);
+                c.text(s.x, s.y, formatted("%5.0f", double(d)), TextAlign::BaselineLeft);
             }
         }
     }
 
-    Point o = screenPoint(view_, matrix_, {0, 0, 0});
-    pens_.selectPen(c_, StockPen::Red);
-    DrawCircle(c_, o.x, o.y, 6);
-    DrawCircle(c_, o.x, o.y, 3);
-    pens_.selectPen(c_, StockPen::Black);
-    DrawCircle(c_, o.x, o.y, 3);
+    Point o = screenPoint(view, matrix, {0, 0, 0});
+    pens.selectPen(c, StockPen::Red);
+    DrawCircle(c, o.x, o.y, 6);
+    DrawCircle(c, o.x, o.y, 3);
+    pens.selectPen(c, StockPen::Black);
+    DrawCircle(c, o.x, o.y, 3);
 
-    int w = view_.viewWidth, h = view_.viewHeight;
+    int w = view.viewWidth, h = view.viewHeight;
     int cx = w / 2 - w / 7, cy = h / 2 - h / 7;
     float len = float(w / 12);
     static const char* const names[3][2] = {{"-X", "X"}, {"-Y", "Y"}, {"-Z", "Z"}};
-    pens_.selectPen(c_, StockPen::Triad);
-    c_.setTextColor(kBlue);
+    pens.selectPen(c, StockPen::Triad);
+    c.setTextColor(kBlue);
     for (int axis = 0; axis < 3; ++axis) {
-        const auto& row = matrix_.R[std::size_t(axis)];
+        const auto& row = matrix.R[std::size_t(axis)];
         int dx = truncToScreen(row[0] * len), dy = truncToScreen(row[1] * len);
-        c_.moveTo(cx - dx, cy - dy);
-        c_.lineTo(cx + dx, cy + dy);
-        c_.text(cx - dx, cy - dy, names[axis][0], TextAlign::Centre);
-        c_.text(cx + dx, cy + dy, names[axis][1], TextAlign::Centre);
+        c.moveTo(cx - dx, cy - dy);
+        c.lineTo(cx + dx, cy + dy);
+        c.text(cx - dx, cy - dy, names[axis][0], TextAlign::Centre);
+        c.text(cx + dx, cy + dy, names[axis][1], TextAlign::Centre);
     }
-    c_.setTextColor(kBlack);
+    c.setTextColor(kBlack);
 
     // Ticks on the borders at one sixth, one half and five sixths.
-    pens_.selectPen(c_, StockPen::Blue);
+    pens.selectPen(c, StockPen::Blue);
     int left = -(w / 2), top = -(h / 2), right = w - 1 - w / 2, bottom = h - 1 - h / 2;
     for (int k : {1, 3, 5}) {
         int x = left + w * k / 6, y = top + h * k / 6;
-        c_.moveTo(x, top);
-        c_.lineTo(x, top + 25);
-        c_.moveTo(x, bottom);
-        c_.lineTo(x, bottom - 25);
-        c_.moveTo(left, y);
-        c_.lineTo(left + 25, y);
-        c_.moveTo(right, y);
-        c_.lineTo(right - 25, y);
+        c.moveTo(x, top);
+        c.lineTo(x, top + 25);
+        c.moveTo(x, bottom);
+        c.lineTo(x, bottom - 25);
+        c.moveTo(left, y);
+        c.lineTo(left + 25, y);
+        c.moveTo(right, y);
+        c.lineTo(right - 25, y);
     }
 }
 
@@ -529,13 +550,35 @@ struct RunningFlag {
 
 } // namespace
 
-DrawResult DrawLod(Canvas& canvas, DrawingArea& area, const LodScene& scene, DrawOptions& options) {
+namespace {
+
+DrawResult runPass(Canvas& canvas, DrawingArea& area, const LodScene& scene, DrawOptions& options,
+                   const Transform3x4& start, unsigned parts) {
     DrawResult result;
     if (!scene.model || scene.model->empty() || area.passRunning) return result;
     RunningFlag running(area.passRunning);
     result.ran = true;
-    Pass(canvas, area, scene, options, result).run();
+    Pass(canvas, area, scene, options, start, result).run(parts);
     return result;
+}
+
+} // namespace
+
+DrawResult DrawLod(Canvas& canvas, DrawingArea& area, const LodScene& scene, DrawOptions& options) {
+    return runPass(canvas, area, scene, options, Transform3x4{}, kFrame | kOverlays);
+}
+
+DrawResult DrawLodModel(Canvas& canvas, DrawingArea& area, const LodScene& scene, DrawOptions& options,
+                        const Transform3x4& start) {
+    return runPass(canvas, area, scene, options, start, kTraversalOnly);
+}
+
+void DrawMarkers(Canvas& canvas, DrawingArea& area, const DrawOptions& options) {
+    if (area.passRunning) return;
+    area.matrix.ResetMatrix();
+    area.matrix.Rotate(area.view.Xs, area.view.Ys, area.view.Zs);
+    drawMarkerOverlay(canvas, area.view, area.matrix, area.pens, options);
+    area.pens.selectPen(canvas, StockPen::Black);
 }
 
 } // namespace ns

@@ -1,4 +1,4 @@
-#include "lodediting/DrawLod.h"
+#include "drawing/DrawLod.h"
 
 #include "lodmodel/LodBuilder.h"
 #include "support/LodFixtures.h"
