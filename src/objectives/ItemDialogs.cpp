@@ -28,18 +28,18 @@ int16_t toHeading(int heading) {
                               int(std::numeric_limits<int16_t>::max())));
 }
 
-void step(float& x, float& y, Arrow a, float by) {
+void step(float& x, float& y, ItemArrow a, float by) {
     switch (a) {
-    case Arrow::Left:
+    case ItemArrow::Left:
         x -= by;
         break;
-    case Arrow::Right:
+    case ItemArrow::Right:
         x += by;
         break;
-    case Arrow::Down:
+    case ItemArrow::Down:
         y -= by;
         break;
-    case Arrow::Up:
+    case ItemArrow::Up:
         y += by;
         break;
     }
@@ -107,7 +107,7 @@ void FeatureDialogModel::storePosition() {
     fed.heading = toHeading(fields.heading);
 }
 
-void FeatureDialogModel::arrow(Arrow a) {
+void FeatureDialogModel::arrow(ItemArrow a) {
     step(fields.x, fields.y, a, memory_.step);
     storePosition();
 }
@@ -281,7 +281,7 @@ PdRecord& PointDialogModel::target() {
     return state_.headers[std::size_t(header_)].points[std::size_t(point_)];
 }
 
-void PointDialogModel::arrow(Arrow a) {
+void PointDialogModel::arrow(ItemArrow a) {
     step(fields.x, fields.y, a, memory_.step);
     updatePosition();
 }

@@ -20,7 +20,7 @@ extern const char* const kPointNotLastText;   // "This PD is not last in this PH
 extern const char* const kPointNotLastTitle;  // "PD Not Last"
 
 // The arrow buttons: "<" X - step, ">" X + step, "v" Y - step, "^" Y + step.
-enum class Arrow { Left, Right, Down, Up };
+enum class ItemArrow { Left, Right, Down, Up };
 
 // The "Offsets" group: the click point's X and Y (and "0.0" for Z) under "Paste X/Y" when there is one,
 // else the last offsets under "Apply Offsets".
@@ -52,7 +52,7 @@ class FeatureDialogModel {
     int index() const { return index_; }
     ObjectiveEditMemory& memory() { return memory_; }
 
-    void arrow(Arrow a);
+    void arrow(ItemArrow a);
     void turn(bool clockwise);
     // "Apply Offsets" with the three offsets typed (remembered), or "Paste X/Y" with a click point.
     void applyOffsets(const std::array<float, 3>& typed);
@@ -134,7 +134,7 @@ class PointDialogModel {
     int point() const { return point_; }
     ObjectiveEditMemory& memory() { return memory_; }
 
-    void arrow(Arrow a);
+    void arrow(ItemArrow a);
     // "Apply Offsets" with the X and Y offsets typed, or "Paste X/Y" with a click point.
     void applyOffsets(const std::array<float, 3>& typed);
     // The toggles exclude each other. "Last PD" on a point that is not its header's last is refused with

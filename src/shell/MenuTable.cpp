@@ -154,12 +154,6 @@ const MenuItem* findMenuItem(int id) {
 }
 
 bool commandBuilt(int id) {
-    switch (id) {
-    case cmd::OpenObjectiveEditor:
-        return false;
-    default:
-        break;
-    }
     const MenuItem* m = findMenuItem(id);
     return m == nullptr || m->available;
 }

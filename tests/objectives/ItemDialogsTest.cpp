@@ -36,10 +36,10 @@ TEST(FeatureDialog, ArrowsTurnsAndOffsetsMoveTheFeature) {
     // Feature 1 of objective 8 starts at (81, -5, 0.5), heading 18; step 2.5, increment 7.
     const std::array<float, 3> typed{10, -20, 1};
     const Case cases[] = {
-        {"<", {}, [](auto& m) { m.arrow(Arrow::Left); }, 78.5f, -5, 0.5f, 18, {}},
-        {">", {}, [](auto& m) { m.arrow(Arrow::Right); }, 83.5f, -5, 0.5f, 18, {}},
-        {"v", {}, [](auto& m) { m.arrow(Arrow::Down); }, 81, -7.5f, 0.5f, 18, {}},
-        {"^", {}, [](auto& m) { m.arrow(Arrow::Up); }, 81, -2.5f, 0.5f, 18, {}},
+        {"<", {}, [](auto& m) { m.arrow(ItemArrow::Left); }, 78.5f, -5, 0.5f, 18, {}},
+        {">", {}, [](auto& m) { m.arrow(ItemArrow::Right); }, 83.5f, -5, 0.5f, 18, {}},
+        {"v", {}, [](auto& m) { m.arrow(ItemArrow::Down); }, 81, -7.5f, 0.5f, 18, {}},
+        {"^", {}, [](auto& m) { m.arrow(ItemArrow::Up); }, 81, -2.5f, 0.5f, 18, {}},
         {"cw", {}, [](auto& m) { m.turn(true); }, 81, -5, 0.5f, 25, {}},
         {"ccw twice", {}, [](auto& m) { m.turn(false), m.turn(false); }, 81, -5, 0.5f, 4, {}},
         {"apply offsets", {}, [&](auto& m) { m.applyOffsets(typed); }, 91, -25, 1.5f, 18, typed},
@@ -251,7 +251,7 @@ TEST(PointDialog, OkStoresAndMarksByPlaceCancelPutsBackXY) {
     memory.step = 10;
     PointDialogModel m(l.s, 1, 1, memory);
     const PdRecord entry = l.s.headers[1].points[1];
-    m.arrow(Arrow::Right);
+    m.arrow(ItemArrow::Right);
     m.applyOffsets({1, 2, 99});
     EXPECT_FLOAT_EQ(l.s.headers[1].points[1].x, entry.x + 11);
     EXPECT_FLOAT_EQ(l.s.headers[1].points[1].y, entry.y + 2);

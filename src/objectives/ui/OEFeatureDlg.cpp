@@ -117,16 +117,16 @@ OEFeatureDlg::OEFeatureDlg(ObjectDatabase& db, ObjectiveState& state, int featur
     button("View Textures")->setEnabled(bool(actions_.viewTextures));
     button("3-D Viewer")->setEnabled(bool(actions_.viewer));
 
-    auto arrow = [this](Arrow a) {
+    auto arrow = [this](ItemArrow a) {
         readBoxes();
         model_.arrow(a);
         showFields();
         redraw();
     };
-    connect(button("<"), &QPushButton::clicked, this, [arrow] { arrow(Arrow::Left); });
-    connect(button(">"), &QPushButton::clicked, this, [arrow] { arrow(Arrow::Right); });
-    connect(button("v"), &QPushButton::clicked, this, [arrow] { arrow(Arrow::Down); });
-    connect(button("^"), &QPushButton::clicked, this, [arrow] { arrow(Arrow::Up); });
+    connect(button("<"), &QPushButton::clicked, this, [arrow] { arrow(ItemArrow::Left); });
+    connect(button(">"), &QPushButton::clicked, this, [arrow] { arrow(ItemArrow::Right); });
+    connect(button("v"), &QPushButton::clicked, this, [arrow] { arrow(ItemArrow::Down); });
+    connect(button("^"), &QPushButton::clicked, this, [arrow] { arrow(ItemArrow::Up); });
     auto turn = [this](bool cw) {
         readBoxes();
         model_.turn(cw);

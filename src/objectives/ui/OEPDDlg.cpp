@@ -89,16 +89,16 @@ OEPDDlg::OEPDDlg(ObjectiveState& state, int header, int point, ObjectiveEditMemo
     bottom->addWidget(addButton("Cancel"));
     top->addLayout(bottom);
 
-    auto arrow = [this](Arrow a) {
+    auto arrow = [this](ItemArrow a) {
         readBoxes();
         model_.arrow(a);
         showFields();
         redraw();
     };
-    connect(button("<"), &QPushButton::clicked, this, [arrow] { arrow(Arrow::Left); });
-    connect(button(">"), &QPushButton::clicked, this, [arrow] { arrow(Arrow::Right); });
-    connect(button("v"), &QPushButton::clicked, this, [arrow] { arrow(Arrow::Down); });
-    connect(button("^"), &QPushButton::clicked, this, [arrow] { arrow(Arrow::Up); });
+    connect(button("<"), &QPushButton::clicked, this, [arrow] { arrow(ItemArrow::Left); });
+    connect(button(">"), &QPushButton::clicked, this, [arrow] { arrow(ItemArrow::Right); });
+    connect(button("v"), &QPushButton::clicked, this, [arrow] { arrow(ItemArrow::Down); });
+    connect(button("^"), &QPushButton::clicked, this, [arrow] { arrow(ItemArrow::Up); });
     connect(offsets_, &QPushButton::clicked, this, [this] {
         readBoxes();
         std::array<float, 3> typed = model_.memory().lastOffsets;

@@ -1,6 +1,7 @@
 #include "shell/ui/MainWindow.h"
 
 #include "database/DatabaseJournal.h"
+#include "objectives/ui/OEEditDlg.h"
 #include "platform/FileSystem.h"
 #include "platform/qt/QtText.h"
 #include "session/Workspace.h"
@@ -48,6 +49,10 @@ MainWindow::MainWindow(Workspace& ws, Ui& ui, QWidget* parent)
     registerModelCommands(commands_, *this);
     registerImportCommands(commands_, *this, this);
     registerObjectiveCommands(commands_, *this, this);
+    registerObjectiveView(commands_, *this,
+                          ObjectiveViewParts{this, viewHost_, [this](int view) { return viewWidget(view); },
+                                             [this](int view, QWidget* widget) { addView(view, widget); },
+                                             [this](const std::string& title) { setWindowTitle(q(title)); }});
     registerModelToolCommands(commands_, *this, this);
     registerSideFileCommands(commands_, *this);
     registerLodEditCommands();
@@ -260,6 +265,9 @@ void MainWindow::switchViews() {
     title.currentLod = ws_.doc.source.currentLod;
     title.externalPath = ws_.doc.source.externalPath;
     setWindowTitle(q(viewTitle(state_.currentView, title)));
+    // The objective editor names its objective in the title itself.
+    if (state_.currentView == ViewObjectiveEditor)
+        if (auto* editor = qobject_cast<OEEditDlg*>(viewWidget(ViewObjectiveEditor))) editor->refresh();
     GroupStates groups = viewGroupStates(state_.currentView);
     if (groups.modelFile) command(cmd::ModelFileGroup, *groups.modelFile ? 0 : 2);
     if (groups.editing) command(cmd::EditingGroup, *groups.editing ? 0 : 2);

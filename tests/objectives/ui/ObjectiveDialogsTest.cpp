@@ -34,8 +34,9 @@ QApplication& app() {
     static int argc = 1;
     static char name[] = "test_objectives_ui";
     static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
+    // Never destroyed: devices made for synthetic events would be torn down after the platform at exit.
+    static QApplication* instance = new QApplication(argc, argv);
+    return *instance;
 }
 
 // The sample database opened, with its airbase (OCD 0) loaded.

@@ -93,8 +93,8 @@ TEST(Browser, SelectingAClassShowsItsCodeNames) {
     EXPECT_EQ(f.browser().edit(fe::FirstSlotEdit)->text(), "2");
     EXPECT_EQ(f.browser().edit(fe::FirstSlotEdit + 6)->text(), "0");
     EXPECT_TRUE(f.browser().edit(fe::Name)->isReadOnly());
-    // The objective editor is not part of this build, so "Edit" stays grey even for an objective.
-    EXPECT_FALSE(f.browser().button(fe::Edit)->isEnabled());
+    // "Edit" opens the objective editor on an objective class.
+    EXPECT_TRUE(f.browser().button(fe::Edit)->isEnabled());
 }
 
 TEST(Browser, DataUpdateChangesOnlyWhatWasTyped) {

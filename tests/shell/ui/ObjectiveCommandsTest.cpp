@@ -2,7 +2,10 @@
 #include "EditorFixture.h"
 
 #include "objectives/ObjectiveData.h"
+#include "objectives/ui/OEEditDlg.h"
 #include "session/Workspace.h"
+
+#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +56,14 @@ TEST(ObjectiveCommands, LoadExportRotateAndSaveAsWorkFromTheMenu) {
     ASSERT_TRUE(ws.objective.loaded());
     EXPECT_EQ(ws.objective.ocdNumber, 2);
     EXPECT_EQ(ws.objective.source.exportPath, in);
+    // The loaded objective shows in the objective editor view, its title naming it.
+    EXPECT_EQ(f.window->state().currentView, ViewObjectiveEditor);
+    auto* editor = qobject_cast<OEEditDlg*>(f.window->viewWidget(ViewObjectiveEditor));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->list(ObjectiveLists::List::Features)->count(), 1);
+    EXPECT_EQ(editor->list(ObjectiveLists::List::Headers)->count(), 1);
+    EXPECT_TRUE(f.window->windowTitle().startsWith("Objective Display and Edit - "))
+        << f.window->windowTitle().toStdString();
 
     f.ui.file(out);
     f.window->command(cmd::SaveObjectiveExport);
