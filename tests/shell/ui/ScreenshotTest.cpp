@@ -1,10 +1,13 @@
 #include "EditorFixture.h"
 
+#include "objectives/ui/OEEditDlg.h"
 #include "session/Workspace.h"
 #include "shell/SampleDatabase.h"
 
 #include <QHeaderView>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -99,4 +102,41 @@ TEST(Screenshot, BrowserWithTheCurrentClassFilteredOut) {
     EXPECT_FALSE(f.browser().button(fe::ParentUpdate)->isEnabled());
     std::string file = std::string(NODESMITH_BUILD_DIR) + "/nodesmith-browser-filtered.png";
     EXPECT_TRUE(f.window->grab().toImage().save(QString::fromStdString(file)));
+}
+
+TEST(Screenshot, BrowserEditOpensTheObjectiveEditorOnTheSampleAirbase) {
+    app();
+    TempDir dir;
+    ScriptedUi quiet;
+    ASSERT_TRUE(makeSampleDatabase(dir / "objects", quiet));
+    MemorySettingsStore store;
+    Workspace ws(store);
+    ScriptedUi ui;
+    MainWindow window(ws, ui);
+    window.setDialogRunner([](QDialog&) { return 0; });
+    window.create(dir.folder());
+    window.start((dir / "objects" / "KoreaObj.hdr").string());
+    ASSERT_NE(window.frontEnd(), nullptr);
+    int airbase = -1;
+    for (int ct = 0; ct < ws.classes.count(); ++ct)
+        if (ws.classes.entries[std::size_t(ct)].name == std::string("Sample Airbase")) airbase = ct;
+    ASSERT_GE(airbase, 0);
+    ASSERT_TRUE(window.frontEnd()->selectCt(airbase));
+    QPushButton* edit = window.frontEnd()->button(fe::Edit);
+    ASSERT_TRUE(edit->isEnabled());
+    edit->click();
+    ASSERT_EQ(window.state().currentView, ViewObjectiveEditor);
+    auto* editor = qobject_cast<OEEditDlg*>(window.viewWidget(ViewObjectiveEditor));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->list(ObjectiveLists::List::Features)->count(), int(ws.objective.features.size()));
+    EXPECT_EQ(ws.objective.features.size(), 6u);
+    EXPECT_TRUE(window.windowTitle().startsWith("Objective Display and Edit - "));
+    EXPECT_TRUE(window.windowTitle().contains("Sample Airbase")) << window.windowTitle().toStdString();
+    // The item dialogs and the tile setup come from the main window.
+    EXPECT_TRUE(editor->button("Tile Setup")->isEnabled());
+    EXPECT_TRUE(editor->button("Add")->isEnabled());
+    QApplication::processEvents();
+    std::string file = std::string(NODESMITH_BUILD_DIR) + "/nodesmith-objective-view.png";
+    EXPECT_TRUE(window.grab().toImage().save(QString::fromStdString(file)));
+    ui.expectAllUsed();
 }
