@@ -12,6 +12,7 @@
 #include "session/Workspace.h"
 #include "shell/Commands.h"
 #include "shell/ObjectivePrompt.h"
+#include "shell/ViewerLaunch.h"
 
 #include <QPointer>
 
@@ -48,6 +49,15 @@ class ShellObjectiveHost : public ObjectiveEditHost {
             if (row < 0 || row >= int(ws.objective.features.size())) return false;
             FeatureDialogActions actions;
             actions.redraw = redraw;
+            actions.viewer = [this](int lod) {
+                ViewerLauncher launcher = host_.viewerLauncher();
+                launcher.showLod(lod);
+            };
+            // A parent button closes the dialog and shows that parent record in the parent view.
+            actions.showParent = [this](int parent) {
+                host_.state().browserParent = parent;
+                host_.command(cmd::OpenParentView);
+            };
             OEFeatureDlg dialog(ws, ws.objective, row, ws.objectiveMemory, host_.ui(), actions,
                                 parts_.window);
             return host_.execDialog(dialog) == QDialog::Accepted;

@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "objectives/ui/OEEditDlg.h"
+#include "objectives/ui/OEFeatureDlg.h"
 #include "session/Workspace.h"
 #include "shell/SampleDatabase.h"
 
@@ -138,5 +139,21 @@ TEST(Screenshot, BrowserEditOpensTheObjectiveEditorOnTheSampleAirbase) {
     QApplication::processEvents();
     std::string file = std::string(NODESMITH_BUILD_DIR) + "/nodesmith-objective-view.png";
     EXPECT_TRUE(window.grab().toImage().save(QString::fromStdString(file)));
+
+    // A double click on a feature opens its dialog, whose viewer and parent buttons the window serves.
+    std::vector<std::string> opened;
+    window.setDialogRunner([&opened](QDialog& dialog) {
+        if (auto* feature = qobject_cast<OEFeatureDlg*>(&dialog)) {
+            opened.push_back("feature");
+            EXPECT_TRUE(feature->button("3-D Viewer")->isEnabled());
+            EXPECT_TRUE(feature->button("Normal")->isEnabled());
+        }
+        return 0;
+    });
+    QListWidget* features = editor->list(ObjectiveLists::List::Features);
+    features->setCurrentRow(0);
+    Q_EMIT features->itemDoubleClicked(features->item(0));
+    EXPECT_EQ(opened, std::vector<std::string>{"feature"});
+    EXPECT_FALSE(ws.objective.changed) << "a cancelled dialog changes nothing";
     ui.expectAllUsed();
 }
