@@ -1,6 +1,7 @@
 #include "shell/ui/ObjectiveCommands.h"
 
 #include "database/ClassTable.h"
+#include "lodediting/ui/TextureViewerDlg.h"
 #include "objectives/ObjectiveData.h"
 #include "objectives/ui/OEAddFeatureDlg.h"
 #include "objectives/ui/OEAreaSearchDlg.h"
@@ -58,8 +59,20 @@ class ShellObjectiveHost : public ObjectiveEditHost {
                 host_.state().browserParent = parent;
                 host_.command(cmd::OpenParentView);
             };
+            // "View Textures": the texture viewer on the Normal parent the dialog shows, under its class
+            // name.
+            OEFeatureDlg* shown = nullptr;
+            actions.viewTextures = [this, &ws, &shown](int) {
+                if (!shown) return;
+                const int ct = shown->model().fields.ctIndex;
+                const std::string name =
+                    ct < ws.classes.count() ? ws.classes.entries[std::size_t(ct)].name : "";
+                openTextureViewerForParent(parts_.window, ws, host_.ui(), shown->model().fields.parents[0],
+                                           name, [this](QDialog& d) { return host_.execDialog(d); });
+            };
             OEFeatureDlg dialog(ws, ws.objective, row, ws.objectiveMemory, host_.ui(), actions,
                                 parts_.window);
+            shown = &dialog;
             return host_.execDialog(dialog) == QDialog::Accepted;
         }
         case ObjectiveLists::List::Headers: {

@@ -147,6 +147,7 @@ TEST(Screenshot, BrowserEditOpensTheObjectiveEditorOnTheSampleAirbase) {
             opened.push_back("feature");
             EXPECT_TRUE(feature->button("3-D Viewer")->isEnabled());
             EXPECT_TRUE(feature->button("Normal")->isEnabled());
+            EXPECT_TRUE(feature->button("View Textures")->isEnabled());
         }
         return 0;
     });
