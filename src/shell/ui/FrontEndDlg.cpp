@@ -1,6 +1,7 @@
 #include "shell/ui/FrontEndDlg.h"
 
 #include "lodediting/ui/TextureViewerDlg.h"
+#include "objectives/ObjectiveData.h"
 #include "platform/qt/QtText.h"
 #include "session/Workspace.h"
 #include "shell/Commands.h"
@@ -481,6 +482,8 @@ void FrontEndDlg::onEdit() {
     if (e.fileType != FileTypeObjective) return;
     // The objective being edited is asked about before another one takes its place.
     if (!objectiveSavePrompt(ws, host_.ui())) return;
+    // The chosen record replaces whatever was loaded, an export file's objective included.
+    ReleaseObjective(ws.objective);
     s.objectiveCt = ct;
     s.objectiveRecord = int(e.recordIndex);
     s.objectiveName = e.name;

@@ -123,6 +123,9 @@ TEST(Screenshot, BrowserEditOpensTheObjectiveEditorOnTheSampleAirbase) {
         if (ws.classes.entries[std::size_t(ct)].name == std::string("Sample Airbase")) airbase = ct;
     ASSERT_GE(airbase, 0);
     ASSERT_TRUE(window.frontEnd()->selectCt(airbase));
+    // An objective read from an export file before gives way to the chosen record.
+    ws.objective.source.kind = ObjectiveSource::Kind::ExportFile;
+    ws.objective.source.exportPath = (dir / "old.leo").string();
     QPushButton* edit = window.frontEnd()->button(fe::Edit);
     ASSERT_TRUE(edit->isEnabled());
     edit->click();
