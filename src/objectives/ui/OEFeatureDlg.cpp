@@ -1,5 +1,7 @@
 #include "objectives/ui/OEFeatureDlg.h"
 
+#include "objectives/ui/FieldBoxes.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,18 +20,6 @@ namespace {
 const char* const kCodeCaptions[] = {"Domain",   "Class", "Type",  "Subtype",
                                      "Specific", "Mode",  "Pad 1", "Pad 2"};
 const char* const kParentCaptions[] = {"Normal", "Repaired", "Damaged", "Destroyed"};
-
-template <class T> void readInt(const QLineEdit* box, T& value) {
-    bool ok = false;
-    long long v = box->text().trimmed().toLongLong(&ok);
-    if (ok && v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max()) value = T(v);
-}
-
-void readFloat(const QLineEdit* box, float& value) {
-    bool ok = false;
-    float v = box->text().trimmed().toFloat(&ok);
-    if (ok) value = v;
-}
 
 QString floatText(float v) {
     return QString::asprintf("%f", double(v));
@@ -138,9 +128,9 @@ OEFeatureDlg::OEFeatureDlg(ObjectDatabase& db, ObjectiveState& state, int featur
     connect(offsets_, &QPushButton::clicked, this, [this] {
         readBoxes();
         std::array<float, 3> typed = model_.memory().lastOffsets;
-        readFloat(box("Offset X"), typed[0]);
-        readFloat(box("Offset Y"), typed[1]);
-        readFloat(box("Offset Z"), typed[2]);
+        readDecimalBox(box("Offset X"), typed[0]);
+        readDecimalBox(box("Offset Y"), typed[1]);
+        readDecimalBox(box("Offset Z"), typed[2]);
         model_.applyOffsets(typed);
         showFields();
         redraw();
@@ -213,22 +203,22 @@ QPushButton* OEFeatureDlg::button(const QString& caption) const {
 void OEFeatureDlg::readBoxes() {
     FeatureFields& f = model_.fields;
     for (int i = 0; i < 8; ++i)
-        readInt(box(kCodeCaptions[i]), f.codes[std::size_t(i)]);
-    readInt(box("CT Index"), f.ctIndex);
-    readInt(box("Unk1"), f.unk1);
-    readInt(box("Unk2"), f.unk2);
-    readInt(box("Unk3"), f.unk3);
-    readInt(box("Value"), f.value);
+        readWholeBox(box(kCodeCaptions[i]), f.codes[std::size_t(i)]);
+    readWholeBox(box("CT Index"), f.ctIndex);
+    readWholeBox(box("Unk1"), f.unk1);
+    readWholeBox(box("Unk2"), f.unk2);
+    readWholeBox(box("Unk3"), f.unk3);
+    readWholeBox(box("Value"), f.value);
     int16_t heading = int16_t(f.heading);
-    readInt(box("Heading"), heading);
+    readWholeBox(box("Heading"), heading);
     f.heading = heading;
-    readFloat(box("X"), f.x);
-    readFloat(box("Y"), f.y);
-    readFloat(box("Z"), f.z);
+    readDecimalBox(box("X"), f.x);
+    readDecimalBox(box("Y"), f.y);
+    readDecimalBox(box("Z"), f.z);
     for (int i = 0; i < 4; ++i)
-        readInt(box(kParentCaptions[i]), f.parents[std::size_t(i)]);
-    readFloat(box("Step"), model_.memory().step);
-    readInt(box("Increment"), model_.memory().increment);
+        readWholeBox(box(kParentCaptions[i]), f.parents[std::size_t(i)]);
+    readDecimalBox(box("Step"), model_.memory().step);
+    readWholeBox(box("Increment"), model_.memory().increment);
 }
 
 void OEFeatureDlg::showFields() {

@@ -1,6 +1,7 @@
 #include "objectives/ui/OEPDDlg.h"
 
 #include "objectives/ObjectiveRecords.h"
+#include "objectives/ui/FieldBoxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,16 +16,6 @@
 #include <QVBoxLayout>
 
 namespace ns {
-
-namespace {
-
-void readFloat(const QLineEdit* box, float& value) {
-    bool ok = false;
-    float v = box->text().trimmed().toFloat(&ok);
-    if (ok) value = v;
-}
-
-} // namespace
 
 OEPDDlg::OEPDDlg(ObjectiveState& state, int header, int point, ObjectiveEditMemory& memory, Ui& ui,
                  std::function<void()> onRedraw, QWidget* parent)
@@ -102,8 +93,8 @@ OEPDDlg::OEPDDlg(ObjectiveState& state, int header, int point, ObjectiveEditMemo
     connect(offsets_, &QPushButton::clicked, this, [this] {
         readBoxes();
         std::array<float, 3> typed = model_.memory().lastOffsets;
-        readFloat(box("Offset X"), typed[0]);
-        readFloat(box("Offset Y"), typed[1]);
+        readDecimalBox(box("Offset X"), typed[0]);
+        readDecimalBox(box("Offset Y"), typed[1]);
         model_.applyOffsets(typed);
         showFields();
         redraw();
@@ -143,14 +134,14 @@ QPushButton* OEPDDlg::button(const QString& caption) const {
 
 void OEPDDlg::readBoxes() {
     PointFields& f = model_.fields;
-    readFloat(box("X"), f.x);
-    readFloat(box("Y"), f.y);
+    readDecimalBox(box("X"), f.x);
+    readDecimalBox(box("Y"), f.y);
     bool ok = false;
     int flag = box("Flag")->text().trimmed().toInt(&ok);
     if (ok && flag >= 0 && flag <= 65535) f.flag = uint16_t(flag);
     if (type_->currentIndex() >= 0 && type_->currentIndex() < kPointTypeCount)
         f.type = uint8_t(type_->currentIndex());
-    readFloat(box("Step"), model_.memory().step);
+    readDecimalBox(box("Step"), model_.memory().step);
 }
 
 void OEPDDlg::showFields() {

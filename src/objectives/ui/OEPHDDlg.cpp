@@ -1,5 +1,7 @@
 #include "objectives/ui/OEPHDDlg.h"
 
+#include "objectives/ui/FieldBoxes.h"
+
 #include "objectives/ObjectiveRecords.h"
 
 #include <QComboBox>
@@ -78,9 +80,7 @@ QPushButton* OEPHDDlg::button(const QString& caption) const {
 void OEPHDDlg::readBoxes() {
     HeaderFields& f = model_.fields;
     auto read = [&](const QString& caption, int high, auto& value) {
-        bool ok = false;
-        int v = box(caption)->text().trimmed().toInt(&ok);
-        if (ok && v >= 0 && v <= high) value = static_cast<std::remove_reference_t<decltype(value)>>(v);
+        readWholeBox(box(caption), value, 0, high);
     };
     read("Texture ID", 65535, f.textureId);
     read("Heading", 359, f.heading);

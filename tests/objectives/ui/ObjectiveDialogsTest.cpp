@@ -116,6 +116,17 @@ TEST(ObjectiveDialogs, FeatureDialogShowsTheFeatureAndMovesItWithTheArrows) {
     f.button("Repaired")->click();
     EXPECT_EQ(parentsShown, std::vector<int>{1});
     EXPECT_EQ(f.result(), QDialog::Accepted);
+
+    // Text that is not wholly a finite number in range leaves the field as it was.
+    for (const char* typed : {"nan", "inf", "1e39", "12abc", ""}) {
+        OEFeatureDlg g(s.ws, s.ws.objective, 0, s.ws.objectiveMemory, s.ui, actions);
+        g.box("Y")->setText(typed);
+        g.box("Unk1")->setText(typed);
+        const float y = s.ws.objective.features[0].fed.y;
+        g.button("Accept")->click();
+        EXPECT_EQ(s.ws.objective.features[0].fed.y, y) << typed;
+        EXPECT_EQ(s.ws.objective.features[0].fed.unk1, 4242) << typed;
+    }
 }
 
 TEST(ObjectiveDialogs, HeaderDialogListsTheListTypesAndStoresOnOk) {
