@@ -1,5 +1,6 @@
 #include "support/HeaderReference.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -13,10 +14,10 @@ void clearAll(HdrFile& hdr) {
     hdr.shortTable = nullptr;
     hdr.headerWord = hdr.colorCount = hdr.colorCount2 = hdr.paletteCount = hdr.textureCount = 0;
     hdr.maxCompressedSize = hdr.maxNodes = hdr.lodCount = hdr.parentCount = 0;
+    // Every entry, whatever was written: one block per table (a cleared entry is all zero bits).
     auto wipe = [](auto& table) {
         using T = typename std::decay_t<decltype(table)>::value_type;
-        for (std::size_t i = 0; i < table.size(); ++i)
-            table[i] = T{};
+        std::memset(static_cast<void*>(table.data()), 0, table.size() * sizeof(T));
     };
     wipe(hdr.colors);
     wipe(hdr.palettes);
@@ -120,10 +121,12 @@ template <class Begin> HdrStatus loadTables(HdrFile& h, ByteReader& r, Begin& be
 
 template <class T>
 std::string tableDifference(const char* name, const MarkedTable<T>& a, const MarkedTable<T>& b) {
-    for (std::size_t i = 0; i < a.size(); ++i)
+    // One block compare of the whole capacity; the entry is looked for only when they differ.
+    if (a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0) return {};
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
         if (std::memcmp(&a[i], &b[i], sizeof(T)) != 0)
             return std::string(name) + " entry " + std::to_string(i);
-    return {};
+    return std::string(name) + " size";
 }
 
 } // namespace
