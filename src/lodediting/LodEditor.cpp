@@ -595,14 +595,14 @@ DialogFollowUp LodEditor::dialogResult(int result, NodeKind dialogKind) {
 
 // ---- Mouse ----
 
-LodEditor::Rubber LodEditor::rubber() const {
+Rubber LodEditor::rubber() const {
     switch (hold_) {
     case Hold::Measure:
     case Hold::Rotate:
-        return dragged_ ? Rubber::Line : Rubber::None;
+        return track_.dragged ? Rubber::Line : Rubber::None;
     case Hold::Area:
     case Hold::EditPick:
-        return dragged_ ? Rubber::Rect : Rubber::None;
+        return track_.dragged ? Rubber::Rect : Rubber::None;
     default:
         return Rubber::None;
     }
@@ -639,8 +639,7 @@ void LodEditor::chooseHit(int node) {
 }
 
 void LodEditor::mousePress(MouseButton b, Modifiers m, int x, int y) {
-    press_ = drag_ = firstDrag_ = {x, y};
-    dragged_ = false;
+    track_.start(x, y);
     pressMods_ = m;
     if (clickZone(area_.view, x, y).zone == 0) {
         hold_ = Hold::None;
@@ -670,26 +669,20 @@ void LodEditor::mousePress(MouseButton b, Modifiers m, int x, int y) {
 }
 
 void LodEditor::mouseMove(int x, int y) {
-    if (hold_ != Hold::None && (x != press_.x || y != press_.y)) {
-        if (!dragged_) firstDrag_ = {x, y};
-        dragged_ = true;
-    }
-    drag_ = {x, y};
+    track_.moveTo(x, y, hold_ != Hold::None);
     if (hold_ == Hold::Measure || hold_ == Hold::Rotate) return;
     const ViewState& v = area_.view;
     Vec3 p;
     PickAxes(v, ScreenToModel(v, x, ScreenAxis::Horizontal), ScreenToModel(v, y, ScreenAxis::Vertical), p);
-    readouts_.x = formatText("%6.3f", double(p.x));
-    readouts_.y = formatText("%6.3f", double(p.y));
-    readouts_.z = formatText("%6.3f", double(p.z));
+    showPosition(readouts_, p);
 }
 
-void LodEditor::mouseRelease(MouseButton, int x, int y) {
-    drag_ = {x, y};
+bool LodEditor::mouseRelease(MouseButton, int x, int y) {
+    track_.drag = {x, y};
     const Hold held = hold_;
     hold_ = Hold::None;
     const ViewState& v = area_.view;
-    const bool click = !dragged_ && x == press_.x && y == press_.y;
+    const bool click = track_.isClick(x, y);
     switch (held) {
     case Hold::Pan:
         panMode_ = false;
@@ -706,31 +699,25 @@ void LodEditor::mouseRelease(MouseButton, int x, int y) {
             requestRedraw();
             break;
         }
-        const float du =
-            ScreenToModel(v, x, ScreenAxis::Horizontal) - ScreenToModel(v, press_.x, ScreenAxis::Horizontal);
-        const float dv =
-            ScreenToModel(v, y, ScreenAxis::Vertical) - ScreenToModel(v, press_.y, ScreenAxis::Vertical);
+        const float du = ScreenToModel(v, x, ScreenAxis::Horizontal) -
+                         ScreenToModel(v, track_.press.x, ScreenAxis::Horizontal);
+        const float dv = ScreenToModel(v, y, ScreenAxis::Vertical) -
+                         ScreenToModel(v, track_.press.y, ScreenAxis::Vertical);
         Vec3 d;
         PickAxes(v, du, dv, d);
         measured_ = d;
-        readouts_.x = formatText("%5.2f", double(d.x));
-        readouts_.y = formatText("%5.2f", double(d.y));
-        readouts_.z = formatText("%5.2f", double(d.z));
-        readouts_.len = formatText("%5.2f", std::sqrt(double(du) * du + double(dv) * dv));
+        showMeasure(readouts_, d, du, dv);
         break;
     }
     case Hold::Rotate: {
         if (click) break;
-        const float swept = dragSweep(press_, firstDrag_, {x, y});
+        const float swept = dragSweep(track_.press, track_.firstDrag, {x, y});
         turnByDrag(rotation_, v.lastViewButton, swept);
-        readouts_.x = formatText("%5.2f", double(rotation_.x));
-        readouts_.y = formatText("%5.2f", double(rotation_.y));
-        readouts_.z = formatText("%5.2f", double(rotation_.z));
-        readouts_.len = formatText("%5.2f", double(swept));
+        showRotation(readouts_, rotation_, swept);
         break;
     }
     case Hold::Area:
-        areaSearch(searchRect(press_, {x, y}));
+        areaSearch(searchRect(track_.press, {x, y}));
         break;
     case Hold::EditClick:
         if (options_.editMode == 3)
@@ -740,18 +727,19 @@ void LodEditor::mouseRelease(MouseButton, int x, int y) {
         break;
     case Hold::EditPick:
         if (options_.editMode == 3)
-            pickVertex(searchRect(press_, {x, y}));
+            pickVertex(searchRect(track_.press, {x, y}));
         else
-            pickNewVector(normalised(press_, {x, y}));
+            pickNewVector(normalised(track_.press, {x, y}));
         break;
     default:
         break;
     }
     requestRedraw();
+    return held == Hold::Area;
 }
 
 void LodEditor::zoneCommand() {
-    ClickZone z = clickZone(area_.view, drag_.x, drag_.y);
+    ClickZone z = clickZone(area_.view, track_.drag.x, track_.drag.y);
     if (z.zone == 0) return;
     if (z.zone == 5) {
         zoom(hold_ != Hold::Pan);

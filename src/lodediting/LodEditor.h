@@ -5,6 +5,7 @@
 #include "database/HdrFile.h"
 #include "drawing/DrawLod.h"
 #include "drawing/DrawOptions.h"
+#include "drawing/Gestures.h"
 #include "drawing/Pens.h"
 #include "lodediting/EditHistory.h"
 #include "lodediting/ParentUpdate.h"
@@ -94,16 +95,6 @@ const char* nodeDialogName(NodeKind kind);
 enum class DialogFollowUp { None, Regenerated, RegeneratePending, OpenOtherDialog };
 
 enum class SelectionMode { Normal, Block, Single };
-enum class MouseButton { Left, Right };
-struct Modifiers {
-    bool shift = false, ctrl = false;
-};
-
-// The read-outs beside the drawing area.
-struct Readouts {
-    std::string x, y, z, len;
-};
-
 // The "DOFs & Switches" palette's animation settings.
 struct Animation {
     bool on = false;
@@ -111,7 +102,7 @@ struct Animation {
     int direction = 1;
 };
 
-class LodEditor : private TreeObserver {
+class LodEditor : public PictureGestures, private TreeObserver {
   public:
     explicit LodEditor(EditorContext context);
     LodEditor(const LodEditor&) = delete;
@@ -123,11 +114,11 @@ class LodEditor : private TreeObserver {
     // set up (view reset) at rect; the tree fill deferred to the fill tick.
     void open(IntRect rect);
     // A resize keeps the view.
-    void resize(IntRect rect);
+    void resize(IntRect rect) override;
 
     LodModel& model() { return c_.model; }
     const EditorContext& context() const { return c_; }
-    DrawingArea& area() { return area_; }
+    DrawingArea& area() override { return area_; }
     DrawOptions& options() { return options_; }
     LodScene scene() const;
     TreeSelection& selection() { return sel_; }
@@ -164,7 +155,7 @@ class LodEditor : private TreeObserver {
     void zoom(bool in);
     void center();
     void reset();
-    bool panMode() const { return panMode_; }
+    bool panMode() const override { return panMode_; }
     void setPanMode(bool on) { panMode_ = on; }
     float speed() const { return speed_; }
     void setFast(bool on) { speed_ = on ? 10.0f : 1.0f; }
@@ -191,15 +182,14 @@ class LodEditor : private TreeObserver {
     std::optional<NodeKind> takePendingDialog();
 
     // ---- Mouse in the drawing area (coordinates of the area) ----
-    void mousePress(MouseButton b, Modifiers m, int x, int y);
-    void mouseMove(int x, int y);
-    void mouseRelease(MouseButton b, int x, int y);
-    bool holding() const { return hold_ != Hold::None; }
-    // The rubber line or rectangle being dragged, for the window to draw.
-    enum class Rubber { None, Line, Rect };
-    Rubber rubber() const;
-    Point pressPoint() const { return press_; }
-    Point dragPoint() const { return drag_; }
+    void mousePress(MouseButton b, Modifiers m, int x, int y) override;
+    void mouseMove(int x, int y) override;
+    // True when the hold was an area search.
+    bool mouseRelease(MouseButton b, int x, int y) override;
+    bool holding() const override { return hold_ != Hold::None; }
+    Rubber rubber() const override;
+    Point pressPoint() const override { return track_.press; }
+    Point dragPoint() const override { return track_.drag; }
     // The area search rectangle of a press and a release, widened to minSearchArea.
     IntRect searchRect(Point a, Point b) const;
     // Runs an area search over rect; the hits stay for the list.
@@ -314,8 +304,7 @@ class LodEditor : private TreeObserver {
     enum class Hold { None, Zones, Pan, Measure, Rotate, Area, EditPick, EditClick, Click };
     Hold hold_ = Hold::None;
     Modifiers pressMods_;
-    Point press_, drag_, firstDrag_;
-    bool dragged_ = false;
+    DragTrack track_;
     std::vector<int> areaHits_;
     IntRect lastSearch_;
     Readouts readouts_;

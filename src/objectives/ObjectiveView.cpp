@@ -247,8 +247,8 @@ Vec3 modelAt(const ViewState& v, int x, int y, Vec3 start = {}) {
 
 } // namespace
 
-ObjectiveView::Rubber ObjectiveView::rubber() const {
-    if (!dragged_) return Rubber::None;
+Rubber ObjectiveView::rubber() const {
+    if (!track_.dragged) return Rubber::None;
     switch (hold_) {
     case Hold::Measure:
     case Hold::Rotate:
@@ -260,12 +260,11 @@ ObjectiveView::Rubber ObjectiveView::rubber() const {
     }
 }
 
-void ObjectiveView::mousePress(ObjectiveButton b, ObjectiveMods m, int x, int y) {
-    press_ = drag_ = firstDrag_ = {x, y};
-    dragged_ = false;
+void ObjectiveView::mousePress(MouseButton b, Modifiers m, int x, int y) {
+    track_.start(x, y);
     hold_ = Hold::None;
     if (clickZone(area_.view, x, y).zone == 0) return;
-    if (b == ObjectiveButton::Left) {
+    if (b == MouseButton::Left) {
         if (m.ctrl) {
             hold_ = Hold::Area;
         } else if (m.shift) {
@@ -288,20 +287,13 @@ void ObjectiveView::mousePress(ObjectiveButton b, ObjectiveMods m, int x, int y)
 }
 
 void ObjectiveView::mouseMove(int x, int y) {
-    if (hold_ != Hold::None && (x != press_.x || y != press_.y)) {
-        if (!dragged_) firstDrag_ = {x, y};
-        dragged_ = true;
-    }
-    drag_ = {x, y};
+    track_.moveTo(x, y, hold_ != Hold::None);
     if (hold_ == Hold::Measure || hold_ == Hold::Rotate) return;
-    Vec3 p = modelAt(area_.view, x, y);
-    readouts_.x = formatText("%6.3f", double(p.x));
-    readouts_.y = formatText("%6.3f", double(p.y));
-    readouts_.z = formatText("%6.3f", double(p.z));
+    showPosition(readouts_, modelAt(area_.view, x, y));
 }
 
-bool ObjectiveView::mouseRelease(ObjectiveButton, int x, int y) {
-    drag_ = {x, y};
+bool ObjectiveView::mouseRelease(MouseButton, int x, int y) {
+    track_.drag = {x, y};
     const Hold held = hold_;
     hold_ = Hold::None;
     const ViewState& v = area_.view;
@@ -311,30 +303,24 @@ bool ObjectiveView::mouseRelease(ObjectiveButton, int x, int y) {
         break;
     case Hold::Measure: {
         const float du = ScreenToModelObjective(v, x, ScreenAxis::Horizontal) -
-                         ScreenToModelObjective(v, press_.x, ScreenAxis::Horizontal);
+                         ScreenToModelObjective(v, track_.press.x, ScreenAxis::Horizontal);
         const float dv = ScreenToModelObjective(v, y, ScreenAxis::Vertical) -
-                         ScreenToModelObjective(v, press_.y, ScreenAxis::Vertical);
+                         ScreenToModelObjective(v, track_.press.y, ScreenAxis::Vertical);
         Vec3 d;
         PickAxes(v, du, dv, d);
-        readouts_.x = formatText("%5.2f", double(d.x));
-        readouts_.y = formatText("%5.2f", double(d.y));
-        readouts_.z = formatText("%5.2f", double(d.z));
-        readouts_.len = formatText("%5.2f", std::sqrt(double(du) * du + double(dv) * dv));
+        showMeasure(readouts_, d, du, dv);
         m_.clickPoint.reset();
         break;
     }
     case Hold::Rotate: {
-        if (!dragged_) break;
-        const float swept = dragSweep(press_, firstDrag_, {x, y});
+        if (!track_.dragged) break;
+        const float swept = dragSweep(track_.press, track_.firstDrag, {x, y});
         turnByDrag(rotation_, v.lastViewButton, swept);
-        readouts_.x = formatText("%5.2f", double(rotation_.x));
-        readouts_.y = formatText("%5.2f", double(rotation_.y));
-        readouts_.z = formatText("%5.2f", double(rotation_.z));
-        readouts_.len = formatText("%5.2f", double(swept));
+        showRotation(readouts_, rotation_, swept);
         break;
     }
     case Hold::Area:
-        areaSearch(normalised(press_, {x, y}));
+        areaSearch(normalised(track_.press, {x, y}));
         return true;
     case Hold::ClickPoint: {
         const Vec3 p = modelAt(v, x, y);
@@ -354,7 +340,7 @@ bool ObjectiveView::repeatTick() {
 }
 
 void ObjectiveView::zoneCommand() {
-    ClickZone z = clickZone(area_.view, drag_.x, drag_.y);
+    ClickZone z = clickZone(area_.view, track_.drag.x, track_.drag.y);
     if (z.zone == 5) {
         zoom(hold_ != Hold::Pan);
         return;

@@ -4,6 +4,7 @@
 // variant), the click point, the area search, the tiles and the picture. The window forwards its
 // controls here and shows what this keeps.
 #include "database/ObjectDatabase.h"
+#include "drawing/Gestures.h"
 #include "objectives/AreaSearch.h"
 #include "objectives/ObjectivePicture.h"
 #include "objectives/TileLayout.h"
@@ -21,17 +22,7 @@ enum class ObjectiveToggle { Features, Headers, PointLabels, FeatureLabels, Tile
 // The caption naming the action of the toggle's next click ("PHD Off" while headers are shown).
 std::string toggleCaption(ObjectiveToggle t, const ObjectiveDisplay& d);
 
-enum class ObjectiveButton { Left, Right };
-struct ObjectiveMods {
-    bool shift = false, ctrl = false;
-};
-
-// The read-outs beside the drawing area.
-struct ObjectiveReadouts {
-    std::string x, y, z, len;
-};
-
-class ObjectiveView {
+class ObjectiveView : public PictureGestures {
   public:
     ObjectiveView(ObjectiveState& objective, ObjectiveLists& lists, ObjectiveEditMemory& memory);
 
@@ -40,12 +31,12 @@ class ObjectiveView {
     void open(IntRect rect);
     // A refresh of an open window keeps all that; the selections are brought inside the lists.
     void refresh();
-    void resize(IntRect rect);
+    void resize(IntRect rect) override;
 
     ObjectiveState& objective() { return s_; }
     ObjectiveLists& lists() { return l_; }
     ObjectiveEditMemory& memory() { return m_; }
-    DrawingArea& area() { return area_; }
+    DrawingArea& area() override { return area_; }
     ObjectiveDisplay& display() { return display_; }
     const ObjectiveDisplay& display() const { return display_; }
 
@@ -83,23 +74,22 @@ class ObjectiveView {
     void zoom(bool in);
     void center();
     void reset();
-    bool panMode() const { return panMode_; }
+    bool panMode() const override { return panMode_; }
     void setPanMode(bool on) { panMode_ = on; }
     void setFast(bool on) { speed_ = on ? 10.0f : 1.0f; }
 
     // ---- Mouse in the drawing area (coordinates of the area) ----
-    void mousePress(ObjectiveButton b, ObjectiveMods m, int x, int y);
-    void mouseMove(int x, int y);
+    void mousePress(MouseButton b, Modifiers m, int x, int y) override;
+    void mouseMove(int x, int y) override;
     // True when an area search ran (its hits are ready for the list).
-    bool mouseRelease(ObjectiveButton b, int x, int y);
+    bool mouseRelease(MouseButton b, int x, int y) override;
     // Held left or right press: the nine-zone command again; false when nothing is held.
     bool repeatTick();
-    bool holding() const { return hold_ != Hold::None; }
-    enum class Rubber { None, Line, Rect };
-    Rubber rubber() const;
-    Point pressPoint() const { return press_; }
-    Point dragPoint() const { return drag_; }
-    const ObjectiveReadouts& readouts() const { return readouts_; }
+    bool holding() const override { return hold_ != Hold::None; }
+    Rubber rubber() const override;
+    Point pressPoint() const override { return track_.press; }
+    Point dragPoint() const override { return track_.drag; }
+    const Readouts& readouts() const { return readouts_; }
 
     // The model X and Y of the last Ctrl + right click (kept in the memory the item dialogs read); none
     // after a measuring drag or a preset view.
@@ -141,9 +131,8 @@ class ObjectiveView {
 
     enum class Hold { None, Zones, Pan, Measure, Rotate, Area, ClickPoint };
     Hold hold_ = Hold::None;
-    Point press_, drag_, firstDrag_;
-    bool dragged_ = false;
-    ObjectiveReadouts readouts_;
+    DragTrack track_;
+    Readouts readouts_;
     Vec3 rotation_;
     std::vector<AreaHit> hits_;
 };

@@ -226,7 +226,7 @@ TEST(LodEditorAreaSearch, CtrlDragSearchesAndAListLineSelects) {
     EXPECT_TRUE(r.editor.areaHits().empty());
     r.editor.mousePress(MouseButton::Left, {false, true}, 1, 1);
     r.editor.mouseMove(kSide - 2, kSide - 2);
-    EXPECT_EQ(r.editor.rubber(), LodEditor::Rubber::Rect);
+    EXPECT_EQ(r.editor.rubber(), Rubber::Rect);
     r.editor.mouseRelease(MouseButton::Left, kSide - 2, kSide - 2);
     ASSERT_FALSE(r.editor.areaHits().empty());
     EXPECT_LE(r.editor.areaHits().size(), std::size_t(kMaxAreaHits));
@@ -735,7 +735,7 @@ TEST(LodEditorMouse, MeasuringAndRotationAngles) {
     const ViewState& v = r.editor.area().view;
     r.editor.mousePress(MouseButton::Left, {true, false}, 100, 100);
     r.editor.mouseMove(130, 140);
-    EXPECT_EQ(r.editor.rubber(), LodEditor::Rubber::Line);
+    EXPECT_EQ(r.editor.rubber(), Rubber::Line);
     r.editor.mouseRelease(MouseButton::Left, 130, 140);
     const float du =
         ScreenToModel(v, 130, ScreenAxis::Horizontal) - ScreenToModel(v, 100, ScreenAxis::Horizontal);

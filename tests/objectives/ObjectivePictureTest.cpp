@@ -448,10 +448,10 @@ TEST(ObjectivePicture, AreaSearchCollectsFeaturesAndPointsUpToTen) {
     w.header(4, std::vector<PdRecord>(12, PdRecord{-60, 0, 3, 0}));
     EXPECT_EQ(w.view.areaSearch({60, 100, 70, 130}).size(), kAreaSearchLimit);
     // A Ctrl + left drag runs the same search.
-    w.view.mousePress(ObjectiveButton::Left, {false, true}, 60, 100);
+    w.view.mousePress(MouseButton::Left, {false, true}, 60, 100);
     w.view.mouseMove(70, 130);
-    EXPECT_EQ(w.view.rubber(), ObjectiveView::Rubber::Rect);
-    EXPECT_TRUE(w.view.mouseRelease(ObjectiveButton::Left, 70, 130));
+    EXPECT_EQ(w.view.rubber(), Rubber::Rect);
+    EXPECT_TRUE(w.view.mouseRelease(MouseButton::Left, 70, 130));
     EXPECT_EQ(w.view.areaHits().size(), kAreaSearchLimit);
 }
 
@@ -462,24 +462,24 @@ TEST(ObjectivePicture, ClickPointReadOutsAndMeasuring) {
     w.view.mouseMove(125 + 30, 125 - 40);
     EXPECT_EQ(w.view.readouts().x, "30.000");
     EXPECT_EQ(w.view.readouts().y, "40.000");
-    w.view.mousePress(ObjectiveButton::Right, {false, true}, 155, 85);
-    EXPECT_TRUE(w.view.mouseRelease(ObjectiveButton::Right, 155, 85) == false);
+    w.view.mousePress(MouseButton::Right, {false, true}, 155, 85);
+    EXPECT_TRUE(w.view.mouseRelease(MouseButton::Right, 155, 85) == false);
     ASSERT_TRUE(w.view.clickPoint().has_value());
     EXPECT_NEAR((*w.view.clickPoint())[0], 30.0f, 1e-4);
     EXPECT_NEAR((*w.view.clickPoint())[1], 40.0f, 1e-4);
     EXPECT_EQ(w.memory.clickPoint, w.view.clickPoint()); // where the item dialogs read it
     // A measuring drag shows the distance and clears the click point.
-    w.view.mousePress(ObjectiveButton::Left, {true, false}, 125, 125);
+    w.view.mousePress(MouseButton::Left, {true, false}, 125, 125);
     w.view.mouseMove(155, 85);
-    EXPECT_EQ(w.view.rubber(), ObjectiveView::Rubber::Line);
-    w.view.mouseRelease(ObjectiveButton::Left, 155, 85);
+    EXPECT_EQ(w.view.rubber(), Rubber::Line);
+    w.view.mouseRelease(MouseButton::Left, 155, 85);
     EXPECT_EQ(w.view.readouts().len, "50.00");
     EXPECT_EQ(w.view.readouts().y, "40.00");
     EXPECT_FALSE(w.view.clickPoint().has_value());
     // A click in the centre zone zooms in.
     int level = w.view.area().view.zoomLevel;
-    w.view.mousePress(ObjectiveButton::Left, {}, 125, 125);
-    w.view.mouseRelease(ObjectiveButton::Left, 125, 125);
+    w.view.mousePress(MouseButton::Left, {}, 125, 125);
+    w.view.mouseRelease(MouseButton::Left, 125, 125);
     EXPECT_EQ(w.view.area().view.zoomLevel, level - 1);
 }
 

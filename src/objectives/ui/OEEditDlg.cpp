@@ -370,7 +370,7 @@ bool OEEditDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void OEEditDlg::open() {
     view_.open({0, 0, area_->width(), area_->height()});
-    area_->modelsChanged();
+    area_->modelChanged();
     buttons_.at("Top")->setChecked(true);
     buttons_.at("Markers")->setChecked(true);
     buttons_.at("Pan")->setChecked(false);
@@ -409,7 +409,7 @@ void OEEditDlg::showCaptions() {
 }
 
 void OEEditDlg::showReadouts() {
-    const ObjectiveReadouts& r = view_.readouts();
+    const Readouts& r = view_.readouts();
     readouts_.at(" X")->setText(QString::fromStdString(r.x));
     readouts_.at("Y")->setText(QString::fromStdString(r.y));
     readouts_.at("Z")->setText(QString::fromStdString(r.z));
@@ -460,7 +460,7 @@ void OEEditDlg::add() {
         ui_.beep(Beep::Default);
         return;
     }
-    if (view_.add(db_, ui_, [this] { return host_.chooseFeatureClass(); })) area_->modelsChanged();
+    if (view_.add(db_, ui_, [this] { return host_.chooseFeatureClass(); })) area_->modelChanged();
     afterListChange();
 }
 
