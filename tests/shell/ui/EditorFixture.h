@@ -1,19 +1,25 @@
 #pragma once
 // A main window over a small object database built by code, with ScriptedUi answering its dialogs and
 // nothing started or shown outside the test.
+#include "lodediting/ui/NodesmithDialog.h"
 #include "platform/FileSystem.h"
+#include "session/Workspace.h"
 #include "shell/Commands.h"
+#include "shell/SampleDatabase.h"
 #include "shell/ui/FrontEndDlg.h"
 #include "shell/ui/LodDataDialog.h"
 #include "shell/ui/MainWindow.h"
 #include "support/SampleDb.h"
 #include "support/ScriptedUi.h"
+#include "support/TempDir.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -73,6 +79,37 @@ struct EditorFixture {
     int view() const { return window->state().currentView; }
     QString title() const { return window->windowTitle(); }
     bool enabled(int id) const { return window->action(id)->isEnabled(); }
+};
+
+// A main window over the bundled sample database, started on its header; ScriptedUi answers, modal
+// dialogs are answered by answerDialog and no program is started.
+struct SampleWindow {
+    TempDir dir;
+    MemorySettingsStore store;
+    Workspace ws{store};
+    ScriptedUi ui;
+    std::function<int(QDialog&)> answerDialog = [](QDialog&) { return 0; };
+    std::unique_ptr<MainWindow> window;
+
+    explicit SampleWindow(bool hiRes = false) {
+        app();
+        ScriptedUi quiet;
+        EXPECT_TRUE(makeSampleDatabase(dir / "objects", quiet));
+        window = std::make_unique<MainWindow>(ws, ui);
+        window->setDialogRunner([this](QDialog& d) { return answerDialog(d); });
+        window->setProcessStarter([](const ProcessRequest&, int&) { return true; });
+        window->create(dir.folder());
+        ws.settings.hiRes = hiRes;
+        window->start((dir / "objects" / "KoreaObj.hdr").string());
+    }
+
+    // Loads LOD n and opens the LOD editing window from "Edit LOD...", its tree filled.
+    void editLod(int n) {
+        EXPECT_TRUE(window->loadLod(n));
+        window->lodDataView()->button("Edit LOD...")->click();
+        EXPECT_NE(window->lodEditor(), nullptr);
+        if (window->lodEditor()) window->lodEditor()->fillTick();
+    }
 };
 
 } // namespace ns::test

@@ -32,29 +32,8 @@ namespace {
 
 // The main window over the sample database with LOD n loaded and the editing window opened from
 // "Edit LOD...", its tree filled.
-struct SampleEditor {
-    TempDir dir;
-    MemorySettingsStore store;
-    Workspace ws{store};
-    ScriptedUi ui;
-    std::function<int(QDialog&)> answerDialog = [](QDialog&) { return 0; };
-    std::unique_ptr<MainWindow> window;
-
-    explicit SampleEditor(int lod = 0, bool hiRes = false) {
-        app();
-        ScriptedUi quiet;
-        EXPECT_TRUE(makeSampleDatabase(dir / "objects", quiet));
-        window = std::make_unique<MainWindow>(ws, ui);
-        window->setDialogRunner([this](QDialog& d) { return answerDialog(d); });
-        window->setProcessStarter([](const ProcessRequest&, int&) { return true; });
-        window->create(dir.folder());
-        ws.settings.hiRes = hiRes;
-        window->start((dir / "objects" / "KoreaObj.hdr").string());
-        EXPECT_TRUE(window->loadLod(lod));
-        window->lodDataView()->button("Edit LOD...")->click();
-        EXPECT_NE(window->lodEditor(), nullptr);
-        if (window->lodEditor()) window->lodEditor()->fillTick();
-    }
+struct SampleEditor : SampleWindow {
+    explicit SampleEditor(int lod = 0, bool hiRes = false) : SampleWindow(hiRes) { editLod(lod); }
     NodesmithDialog& w() { return *window->lodEditor(); }
     LodEditor& core() { return w().editor(); }
     QImage picture() { return w().drawingArea()->render(); }

@@ -24,30 +24,16 @@ using namespace ns::test;
 
 namespace {
 
-struct Window {
-    TempDir dir;
-    MemorySettingsStore store;
-    Workspace ws{store};
-    ScriptedUi ui;
+struct Window : SampleWindow {
     std::vector<std::string> dialogs;
     std::function<int(QDialog&)> answer = [](QDialog&) { return 0; };
-    std::unique_ptr<MainWindow> window;
 
     explicit Window(int lod) {
-        app();
-        ScriptedUi quiet;
-        EXPECT_TRUE(makeSampleDatabase(dir / "objects", quiet));
-        window = std::make_unique<MainWindow>(ws, ui);
-        window->setDialogRunner([this](QDialog& d) {
+        answerDialog = [this](QDialog& d) {
             dialogs.push_back(d.objectName().toStdString());
             return answer(d);
-        });
-        window->setProcessStarter([](const ProcessRequest&, int&) { return true; });
-        window->create(dir.folder());
-        window->start((dir / "objects" / "KoreaObj.hdr").string());
-        EXPECT_TRUE(window->loadLod(lod));
-        window->lodDataView()->button("Edit LOD...")->click();
-        if (window->lodEditor()) window->lodEditor()->fillTick();
+        };
+        editLod(lod);
     }
     NodesmithDialog& w() { return *window->lodEditor(); }
     int firstOf(NodeKind k) const {

@@ -40,17 +40,11 @@ void expectReadable(FrontEndDlg& browser) {
 } // namespace
 
 TEST(Screenshot, MainWindowOnTheSampleDatabase) {
-    app();
-    TempDir dir;
-    ScriptedUi quiet;
-    ASSERT_TRUE(makeSampleDatabase(dir / "objects", quiet));
-    MemorySettingsStore store;
-    Workspace ws(store);
-    ScriptedUi ui;
-    MainWindow window(ws, ui);
-    window.create(dir.folder());
-    window.start((dir / "objects" / "KoreaObj.hdr").string());
-    ASSERT_NE(window.frontEnd(), nullptr);
+    SampleWindow s;
+    ASSERT_NE(s.window->frontEnd(), nullptr);
+    MainWindow& window = *s.window;
+    Workspace& ws = s.ws;
+    ScriptedUi& ui = s.ui;
     // A class whose codes all have names, so the fields show them.
     for (const BrowserRow& row : window.frontEnd()->rows())
         if (ws.classes.entries[std::size_t(row.ct)].fileType == FileTypeVehicle) {
@@ -106,18 +100,11 @@ TEST(Screenshot, BrowserWithTheCurrentClassFilteredOut) {
 }
 
 TEST(Screenshot, BrowserEditOpensTheObjectiveEditorOnTheSampleAirbase) {
-    app();
-    TempDir dir;
-    ScriptedUi quiet;
-    ASSERT_TRUE(makeSampleDatabase(dir / "objects", quiet));
-    MemorySettingsStore store;
-    Workspace ws(store);
-    ScriptedUi ui;
-    MainWindow window(ws, ui);
-    window.setDialogRunner([](QDialog&) { return 0; });
-    window.create(dir.folder());
-    window.start((dir / "objects" / "KoreaObj.hdr").string());
-    ASSERT_NE(window.frontEnd(), nullptr);
+    SampleWindow s;
+    ASSERT_NE(s.window->frontEnd(), nullptr);
+    MainWindow& window = *s.window;
+    Workspace& ws = s.ws;
+    ScriptedUi& ui = s.ui;
     int airbase = -1;
     for (int ct = 0; ct < ws.classes.count(); ++ct)
         if (ws.classes.entries[std::size_t(ct)].name == std::string("Sample Airbase")) airbase = ct;
@@ -125,7 +112,7 @@ TEST(Screenshot, BrowserEditOpensTheObjectiveEditorOnTheSampleAirbase) {
     ASSERT_TRUE(window.frontEnd()->selectCt(airbase));
     // An objective read from an export file before gives way to the chosen record.
     ws.objective.source.kind = ObjectiveSource::Kind::ExportFile;
-    ws.objective.source.exportPath = (dir / "old.leo").string();
+    ws.objective.source.exportPath = (s.dir / "old.leo").string();
     QPushButton* edit = window.frontEnd()->button(fe::Edit);
     ASSERT_TRUE(edit->isEnabled());
     edit->click();

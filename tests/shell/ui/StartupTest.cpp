@@ -192,17 +192,11 @@ TEST(Startup, AnUnreadableHeaderRunsWithoutOne) {
 }
 
 TEST(Startup, WrittenSampleDatabaseListsEveryClass) {
-    app();
-    TempDir dir;
-    ScriptedUi quiet;
-    ASSERT_TRUE(makeSampleDatabase(dir / "objects", quiet));
-    MemorySettingsStore store;
-    Workspace ws(store);
-    ScriptedUi ui;
-    MainWindow window(ws, ui);
-    window.create(dir.folder());
-    window.start((dir / "objects" / "KoreaObj.hdr").string());
-    ASSERT_NE(window.frontEnd(), nullptr);
+    SampleWindow s;
+    ASSERT_NE(s.window->frontEnd(), nullptr);
+    MainWindow& window = *s.window;
+    Workspace& ws = s.ws;
+    ScriptedUi& ui = s.ui;
     EXPECT_GT(ws.classes.count(), 6); // the sample has classes of every File Type
     EXPECT_EQ(static_cast<int>(window.frontEnd()->rows().size()), ws.classes.count());
     EXPECT_TRUE(ui.messages().empty()) << ui.lastMessage().text;

@@ -27,29 +27,8 @@ namespace {
 
 constexpr int kPanels = 4; // the sample's textured panels
 
-struct PanelsEditor {
-    TempDir dir;
-    MemorySettingsStore store;
-    Workspace ws{store};
-    ScriptedUi ui;
-    std::function<int(QDialog&)> answerDialog = [](QDialog&) { return 0; };
-    std::unique_ptr<MainWindow> window;
-
-    explicit PanelsEditor(bool hiRes = false) {
-        app();
-        ScriptedUi quiet;
-        EXPECT_TRUE(makeSampleDatabase(dir / "objects", quiet));
-        window = std::make_unique<MainWindow>(ws, ui);
-        window->setDialogRunner([this](QDialog& d) { return answerDialog(d); });
-        window->setProcessStarter([](const ProcessRequest&, int&) { return true; });
-        window->create(dir.folder());
-        ws.settings.hiRes = hiRes;
-        window->start((dir / "objects" / "KoreaObj.hdr").string());
-        EXPECT_TRUE(window->loadLod(kPanels));
-        window->lodDataView()->button("Edit LOD...")->click();
-        EXPECT_NE(window->lodEditor(), nullptr);
-        if (window->lodEditor()) window->lodEditor()->fillTick();
-    }
+struct PanelsEditor : SampleWindow {
+    explicit PanelsEditor(bool hiRes = false) : SampleWindow(hiRes) { editLod(kPanels); }
     NodesmithDialog& w() { return *window->lodEditor(); }
     // Selects every polygon node.
     std::vector<int> selectPolygons() {
