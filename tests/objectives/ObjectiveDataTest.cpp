@@ -198,7 +198,8 @@ TEST(ObjectiveSave, FeaturesOfAnObjectiveWithoutAnyGoBehindTheNearestEarlierOne)
         // Load a neighbour and save its features under the featureless objective.
         ASSERT_EQ(LoadObjective(fx.ws, s, 1, ui), 0);
         s.headers.clear();
-        ByteReader r(fx.file("Falcon4.ocd").data() + 2 + 54 * saved, 54);
+        auto ocdFile = fx.file("Falcon4.ocd");
+        ByteReader r(ocdFile.data() + 2 + 54 * saved, 54);
         s.ocd = readOcd(r);
         int expect = 0;
         if (saved == 3) expect = recordU16(fx.file("Falcon4.ocd"), 54, 2, 52) + 3;
