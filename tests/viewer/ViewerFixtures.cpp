@@ -227,7 +227,10 @@ ViewerRun runViewer(const std::string& model, const std::filesystem::path& worki
     ProcessRequest request = viewerProcess(NODESMITH_VISTRA_PATH, model, workingFolder.string());
     TempDir capture;
     std::string cmd = "cd " + quote(request.workingFolder) + " && ";
-    if (withDisplay) cmd += "xvfb-run -a ";
+    // Under the leak checker: Mesa's window-system driver keeps the window's buffers to the end and is
+    // unloaded before the check, so its leaks cannot be suppressed by name; the renderer's own memory is
+    // checked by the off-screen runs.
+    if (withDisplay) cmd += "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" xvfb-run -a ";
     cmd += quote(request.program);
     for (const auto& o : options)
         cmd += " " + quote(o);
