@@ -8,6 +8,15 @@
 #include "platform/SilentUi.h"
 
 #include <cstdlib>
+#include <filesystem>
+
+// The scratch folders in memory when the machine has a memory file system: on a disk the file system's
+// journal takes most of each run (27 inputs a second).
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec)) setenv("TMPDIR", "/dev/shm", 1);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const char* const names[] = {"Falcon4.ocd", "Falcon4.fed", "Falcon4.phd",
