@@ -53,7 +53,10 @@ TileLayout parseTileScript(const std::string& text, const std::string& folder) {
         if (!(fields >> column >> row)) continue;
         std::getline(fields >> std::ws, name);
         name = withoutFolder(name);
-        if (column < 1 || column > 5 || row < 1 || row > 5 || name.empty()) continue;
+        // A zero byte would cut the name short wherever it is used as a path: the line does not read.
+        if (column < 1 || column > 5 || row < 1 || row > 5 || name.empty() ||
+            name.find('\0') != std::string::npos)
+            continue;
         layout.at(row - 1, column - 1) = withTrailingSeparator(folder) + name;
     }
     return layout;
