@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/TextFormat.h"
 
+#include <cctype>
 #include <sstream>
 
 namespace ns {
@@ -53,9 +54,10 @@ TileLayout parseTileScript(const std::string& text, const std::string& folder) {
         if (!(fields >> column >> row)) continue;
         std::getline(fields >> std::ws, name);
         name = withoutFolder(name);
-        // A zero byte would cut the name short wherever it is used as a path: the line does not read.
+        // A zero byte would cut the name short wherever it is used as a path, and a script cannot hold a
+        // name that starts with white space (the reader skips it): such lines do not read.
         if (column < 1 || column > 5 || row < 1 || row > 5 || name.empty() ||
-            name.find('\0') != std::string::npos)
+            name.find('\0') != std::string::npos || std::isspace(static_cast<unsigned char>(name[0])))
             continue;
         layout.at(row - 1, column - 1) = withTrailingSeparator(folder) + name;
     }

@@ -36,8 +36,10 @@ TEST(Tiles, ScriptLinesOutsideTheSquaresAreSkippedAndNamesLoseTheirFolders) {
         {"0 2 x.pcx", -1, -1, ""},
         {"2 2", -1, -1, ""},
         {"two 2 x.pcx", -1, -1, ""},
-        // A name with a zero byte names no file (the system would open the part before it).
+        // A name with a zero byte names no file (the system would open the part before it); a name that
+        // starts with a space could not be written back.
         {std::string("3 3 T \0x.pcx", 12), -1, -1, ""},
+        {"3 3 up/ x.pcx", -1, -1, ""},
     };
     for (const Case& c : cases) {
         TileLayout l = parseTileScript(c.line + "\n", "/t");
