@@ -23,18 +23,29 @@ class Claims {
   public:
     explicit Claims(std::size_t areaSize) : bits_((areaSize + 63) / 64, 0), size_(int64_t(areaSize)) {}
     bool overlaps(int64_t start, int64_t end) const {
-        end = std::min(end, size_); // nothing is claimed outside the area
-        for (int64_t b = std::max<int64_t>(start, 0); b < end; ++b)
-            if (bits_[std::size_t(b) >> 6] & (uint64_t{1} << (b & 63))) return true;
-        return false;
+        bool any = false;
+        forWords(start, end,
+                 [&](std::size_t word, uint64_t mask) { any = any || (bits_[word] & mask) != 0; });
+        return any;
     }
     void add(int64_t start, int64_t end) {
-        end = std::min(end, size_);
-        for (int64_t b = std::max<int64_t>(start, 0); b < end; ++b)
-            bits_[std::size_t(b) >> 6] |= uint64_t{1} << (b & 63);
+        forWords(start, end, [&](std::size_t word, uint64_t mask) { bits_[word] |= mask; });
     }
 
   private:
+    // fn(word index, mask) for every word that [start, end) touches inside the area.
+    template <class Fn> void forWords(int64_t start, int64_t end, Fn&& fn) const {
+        start = std::max<int64_t>(start, 0);
+        end = std::min(end, size_); // nothing is claimed outside the area
+        while (start < end) {
+            const int64_t word = start >> 6, bit = start & 63;
+            const int64_t n = std::min<int64_t>(64 - bit, end - start);
+            const uint64_t mask = (n == 64 ? ~uint64_t{0} : ((uint64_t{1} << n) - 1)) << bit;
+            fn(std::size_t(word), mask);
+            start += n;
+        }
+    }
+
     std::vector<uint64_t> bits_;
     int64_t size_;
 };
@@ -45,6 +56,7 @@ struct PendingNode {
     int from = -1;
     LinkRole role = LinkRole::Sibling;
     int state = 0;
+    TreeContext ctx; // owners by index: the walk reads nodes in reading order
 };
 
 // The link field of n that the role names.
@@ -122,7 +134,7 @@ bool parse(const uint8_t* data, std::size_t size, const ParseLimits& limits, Ui&
         int index = out.nodeCount();
         NodeRecord& node = out.nodes.emplace_back();
         area.seek(std::size_t(offset));
-        if (!readNode(area, options, ui, node)) return false;
+        if (!readIntoNewNode(area, options, ui, node)) return false;
         int64_t end = offset + nodeHeadLength(node.kind());
         if (claims.overlaps(offset, end)) {
             ui.message("A node link points back into a node already read.", kLodError, Icon::Error);
@@ -145,8 +157,13 @@ bool parse(const uint8_t* data, std::size_t size, const ParseLimits& limits, Ui&
                        "model to fix the problem.",
                        "Warning", Icon::Warning);
         }
-        walk.follow(node, [index](int link, LinkRole role, int state, PendingNode& next) {
-            next = {link, index, role, state};
+        // Owners, labels and switch state counts as the tree regeneration sets them; nodes are read in
+        // reading order, so the numbers are final.
+        placeNode(out, node, index, pending.ctx);
+        const TreeContext child = pending.ctx.enclosedBy(node, index);
+        walk.follow(node, [&](int link, LinkRole role, int state, PendingNode& next) {
+            next = {link, index, role, state, role == LinkRole::Sibling ? pending.ctx : child};
+            if (role == LinkRole::State) next.ctx.state = state;
             return followed(link);
         });
         translateLinks(node, [](int) { return -1; });
@@ -159,8 +176,6 @@ bool parse(const uint8_t* data, std::size_t size, const ParseLimits& limits, Ui&
         return false;
     }
 
-    // The nodes are already in reading order; this fills labels, owners and switch state counts.
-    regenerateTree(out);
     out.viewExtent = computeViewExtent(out);
     return true;
 }

@@ -131,8 +131,8 @@ class Reader {
         return r == 0 || tableFail();
     }
 
+    // n is as default-constructed.
     bool read(NodeRecord& n) {
-        n = NodeRecord{};
         n.vft = in_.u32();
         n.chPtr = in_.i32();
         if (in_.isShort()) return fail(kMsgDataPastEnd);
@@ -252,6 +252,11 @@ class Reader {
 } // namespace
 
 bool readNode(ByteReader& in, const NodeReadOptions& options, Ui& ui, NodeRecord& out) {
+    out = NodeRecord{};
+    return readIntoNewNode(in, options, ui, out);
+}
+
+bool readIntoNewNode(ByteReader& in, const NodeReadOptions& options, Ui& ui, NodeRecord& out) {
     Reader r(in, options, ui);
     return r.read(out);
 }

@@ -34,5 +34,8 @@ extern const char* const kMsgDataRepeated; // the tables of an image add up to f
 // Reads the node at the reader's position into out (links as stored). On failure shows the message,
 // returns false and leaves out in an unspecified state.
 bool readNode(ByteReader& in, const NodeReadOptions& options, Ui& ui, NodeRecord& out);
+// The same into a record that is still as default-constructed, which saves clearing it (the parser reads
+// every node of an image into a new record).
+bool readIntoNewNode(ByteReader& in, const NodeReadOptions& options, Ui& ui, NodeRecord& out);
 
 } // namespace ns

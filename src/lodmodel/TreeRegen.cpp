@@ -7,21 +7,32 @@ namespace ns {
 
 namespace {
 
-struct Context {
-    int tableOwner = 0;
-    int normalOwner = 0;
-    int dof = kNoEnclosing;
-    int switchNumber = kNoEnclosing;
-    int state = 0;
-    int treeParent = -1;
-};
-
 struct Pending {
     int node = 0;
-    Context ctx;
+    TreeContext ctx;
 };
 
 } // namespace
+
+TreeContext TreeContext::enclosedBy(const NodeRecord& n, int index) const {
+    TreeContext child = *this;
+    child.treeParent = index;
+    NodeKind kind = n.kind();
+    if (isTableOwner(kind)) child.tableOwner = child.normalOwner = index;
+    if (kind == NodeKind::DOF) child.dof = n.dofNumber;
+    if (kind == NodeKind::Switch) child.switchNumber = n.switchNumber;
+    return child;
+}
+
+void placeNode(LodModel& model, NodeRecord& n, int index, const TreeContext& c) {
+    NodeKind kind = n.kind();
+    n.tableOwner = isTableOwner(kind) ? index : c.tableOwner;
+    n.normalOwner = (isTableOwner(kind) && kind != NodeKind::Special) ? index : c.normalOwner;
+    if (kind == NodeKind::Switch && n.switchNumber >= 0 && n.switchNumber < kSwitchNumbers &&
+        !n.states.empty() && n.states.size() <= std::size_t(kMaxRememberedStates))
+        model.switchStates[n.switchNumber] = int(n.states.size());
+    n.label = nodeLabel(model, index, kind, c.dof, c.switchNumber, c.state);
+}
 
 std::string nodeLabel(const LodModel& model, int index, NodeKind kind, int dofNumber, int switchNumber,
                       int stateIndex) {
@@ -58,10 +69,10 @@ int regenerateTree(LodModel& model, TreeObserver* observer) {
 
     std::vector<int> newIndex(count, -1);
     std::vector<int> order;
-    std::vector<Context> contexts;
+    std::vector<TreeContext> contexts;
     order.reserve(count);
     contexts.reserve(count);
-    ReadingOrderWalk<Pending> walk(Pending{0, Context{}});
+    ReadingOrderWalk<Pending> walk(Pending{0, TreeContext{}});
     Pending p;
     while (walk.next(p)) {
         if (newIndex[p.node] >= 0) continue; // reached twice; keep the first place
@@ -70,13 +81,8 @@ int regenerateTree(LodModel& model, TreeObserver* observer) {
         order.push_back(p.node);
         contexts.push_back(p.ctx);
 
-        NodeKind kind = n.kind();
         // Siblings share the node's context; children get the one the node opens.
-        Context child = p.ctx;
-        child.treeParent = p.node;
-        if (isTableOwner(kind)) child.tableOwner = child.normalOwner = p.node;
-        if (kind == NodeKind::DOF) child.dof = n.dofNumber;
-        if (kind == NodeKind::Switch) child.switchNumber = n.switchNumber;
+        const TreeContext child = p.ctx.enclosedBy(n, p.node);
         walk.follow(n, [&](int link, LinkRole role, int state, Pending& pending) {
             if (!isLink(model, link) || newIndex[link] >= 0) return false;
             pending.node = link;
@@ -86,47 +92,33 @@ int regenerateTree(LodModel& model, TreeObserver* observer) {
         });
     }
 
+    // Contexts name nodes by their old numbers; from here on by the new ones.
     auto translate = [&](int link) { return isLink(model, link) ? newIndex[link] : -1; };
-    auto place = [&](NodeRecord& n, std::size_t i) {
-        const Context& c = contexts[i];
-        NodeKind kind = n.kind();
-        int self = int(i);
-        n.tableOwner = isTableOwner(kind) ? self : newIndex[c.tableOwner];
-        n.normalOwner = (isTableOwner(kind) && kind != NodeKind::Special) ? self : newIndex[c.normalOwner];
-        translateLinks(n, translate);
-    };
+    for (TreeContext& c : contexts) {
+        c.tableOwner = newIndex[c.tableOwner];
+        c.normalOwner = newIndex[c.normalOwner];
+        if (c.treeParent >= 0) c.treeParent = newIndex[c.treeParent];
+    }
     // Right after a parse the nodes are already in reading order: then nothing needs to move.
     bool inPlace = int(order.size()) == count;
     for (std::size_t i = 0; inPlace && i < order.size(); ++i)
         inPlace = order[i] == int(i);
-    if (inPlace) {
-        for (std::size_t i = 0; i < order.size(); ++i)
-            place(model.nodes[i], i);
-    } else {
+    if (!inPlace) {
         std::vector<NodeRecord> nodes;
         nodes.reserve(order.size());
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            NodeRecord n = std::move(model.nodes[order[i]]);
-            place(n, i);
-            nodes.push_back(std::move(n));
-        }
+        for (int old : order)
+            nodes.push_back(std::move(model.nodes[old]));
         model.nodes = std::move(nodes);
     }
-    // Labels need the new numbers and the state counts of the whole walk up to each node, which the
-    // walk order gives: a Switch always precedes its states.
+    // In the new order a Switch precedes its states, as placeNode needs.
     for (std::size_t i = 0; i < model.nodes.size(); ++i) {
-        NodeRecord& n = model.nodes[i];
-        const Context& c = contexts[i];
-        if (n.kind() == NodeKind::Switch && n.switchNumber >= 0 && n.switchNumber < kSwitchNumbers &&
-            !n.states.empty() && n.states.size() <= std::size_t(kMaxRememberedStates))
-            model.switchStates[n.switchNumber] = int(n.states.size());
-        n.label = nodeLabel(model, int(i), n.kind(), c.dof, c.switchNumber, c.state);
+        translateLinks(model.nodes[i], translate);
+        placeNode(model, model.nodes[i], int(i), contexts[i]);
     }
     int dropped = count - int(order.size());
     if (observer) {
         for (std::size_t i = 0; i < model.nodes.size(); ++i) {
-            int parent = contexts[i].treeParent;
-            observer->nodeAdded(int(i), parent < 0 ? -1 : newIndex[parent], model.nodes[i].label);
+            observer->nodeAdded(int(i), contexts[i].treeParent, model.nodes[i].label);
         }
         observer->treeFilled(model.nodeCount());
     }

@@ -22,6 +22,25 @@ class TreeObserver {
     virtual void selectionShown(const std::vector<int>& nodes) { (void)nodes; }
 };
 
+// What the reading-order walk knows at a node: the table owners above it (node indices), the DOF and
+// switch numbers it lies in, its state index and the node it is nested under.
+struct TreeContext {
+    int tableOwner = 0;
+    int normalOwner = 0;
+    int dof = kNoEnclosing;
+    int switchNumber = kNoEnclosing;
+    int state = 0;
+    int treeParent = -1;
+
+    // The context the node at index gives its children; siblings keep this one, a state sets its index.
+    TreeContext enclosedBy(const NodeRecord& n, int index) const;
+};
+
+// Sets the owners, the remembered state count of a Switch and the label of the node numbered index in
+// reading order, whose context (owners already in that numbering) is c. The walk must reach a Switch
+// before its states, as reading order does.
+void placeNode(LodModel& model, NodeRecord& n, int index, const TreeContext& c);
+
 // Walks from node 0 in reading order, renumbers, recomputes labels, owners and the per-switch-number
 // state counts, translates every link and drops nodes the walk did not reach. Links that name no node
 // or the Root are cleared. Returns the number of nodes dropped.

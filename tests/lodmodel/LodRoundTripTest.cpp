@@ -1,11 +1,13 @@
 #include "lodmodel/LodBuilder.h"
 #include "lodmodel/LodParser.h"
 #include "lodmodel/LodWriter.h"
+#include "lodmodel/TreeRegen.h"
 #include "support/LodFixtures.h"
 #include "support/ScriptedUi.h"
 
 #include <gtest/gtest.h>
 #include <set>
+#include <tuple>
 
 namespace ns {
 namespace {
@@ -130,6 +132,39 @@ TEST(LodRoundTrip, DofsInsideDofsAndLongChainsKeepTheirNesting) {
     test::expectSameModel(m, back);
     EXPECT_EQ(back.nodes.back().label, "51.PT-d49");
     EXPECT_EQ(back.nodes.back().tableOwner, 50);
+}
+
+// The parser numbers, labels and owns nodes as it reads them; the tree regeneration over the parsed model
+// must find nothing to change.
+TEST(LodRoundTrip, ParseNumbersLabelsAndOwnsLikeTheTreeRegeneration) {
+    // A switch nested in a state of a switch with the same number: labels below it count its states.
+    LodModel nested = newLodModel({{1, 1, 1}});
+    int outer = addChild(nested, 0, makeSwitch(4, 2));
+    int dof = addToState(nested, outer, 1, makeDof(7, {{2, 2, 2}}));
+    int inner = addChild(nested, dof, makeSwitch(4, 3));
+    addToState(nested, inner, 0, makePrimitiveNode(NodeKind::PT, makePrimitive(0, {0})));
+    addToState(nested, outer, 0, makeSpecial(2, {{3, 3, 3}}));
+    addSibling(nested, outer, makeSlot(1));
+    finishModel(nested);
+
+    for (LodModel model : {test::everyKindModel(), nested}) {
+        ScriptedUi ui;
+        LodModel read = parsed(test::imageOf(model), ui);
+        LodModel again = read;
+        ASSERT_EQ(regenerateTree(again), 0);
+        ASSERT_EQ(read.nodeCount(), again.nodeCount());
+        EXPECT_EQ(read.switchStates, again.switchStates);
+        for (int i = 0; i < read.nodeCount(); ++i) {
+            const NodeRecord& a = read.nodes[i];
+            const NodeRecord& b = again.nodes[i];
+            EXPECT_EQ(a.label, b.label) << i;
+            EXPECT_EQ(a.tableOwner, b.tableOwner) << a.label;
+            EXPECT_EQ(a.normalOwner, b.normalOwner) << a.label;
+            EXPECT_EQ(std::tie(a.chPtr, a.nxPtr, a.frontPtr, a.backPtr, a.states),
+                      std::tie(b.chPtr, b.nxPtr, b.frontPtr, b.backPtr, b.states))
+                << a.label;
+        }
+    }
 }
 
 } // namespace
