@@ -38,7 +38,9 @@ TextureDecode decodeTexture(const uint8_t* packed, std::size_t packedSize, int s
     const int64_t limit = int64_t(side) * side;
     // A copy token of two bytes gives at most 17 bytes, so the stream bounds the output as well.
     const int64_t bound = std::min<int64_t>(limit, int64_t(packedSize / 2) * kTexLookAhead + kTexLookAhead);
-    out.resize(static_cast<std::size_t>(bound));
+    // Room behind the output for whole 16-byte copies and 8-byte literal groups; cut off at the end.
+    constexpr int64_t kSlack = 16;
+    out.resize(static_cast<std::size_t>(bound + kSlack));
     uint8_t* o = out.data();
     int64_t n = 0;
     // The window always holds the last 4096 bytes of the output: window position w was last written by
@@ -47,6 +49,13 @@ TextureDecode decodeTexture(const uint8_t* packed, std::size_t packedSize, int s
     std::size_t i = 0;
     while (i < packedSize) {
         unsigned flags = packed[i++];
+        if (flags == 0xFF && packedSize - i >= 8 && limit - n >= 8) {
+            // Eight raw bytes that all fit: one copy.
+            std::memcpy(o + n, packed + i, 8);
+            n += 8;
+            i += 8;
+            continue;
+        }
         for (int bit = 0; bit < 8 && i < packedSize; ++bit, flags >>= 1) {
             if (flags & 1) {
                 if (n >= limit) {
@@ -78,8 +87,17 @@ TextureDecode decodeTexture(const uint8_t* packed, std::size_t packedSize, int s
             const bool overrun = n + length > limit;
             // Output what fits first, so the count in the report is where the limit was met.
             const int count = overrun ? int(limit - n) : length;
-            if (dist <= n && dist >= count) {
+            if (dist <= n && dist >= 16) {
+                // A whole 16 bytes at once (what lies past count is written over later or cut off), then
+                // the one byte a 17-byte copy has left, which may repeat a byte just copied.
+                std::memcpy(o + n, o + n - dist, 16);
+                if (count > 16) o[n + 16] = o[n + 16 - dist];
+            } else if (dist <= n && dist >= 8 && count <= 8) {
+                std::memcpy(o + n, o + n - dist, 8);
+            } else if (dist <= n && dist >= count) {
                 std::memcpy(o + n, o + n - dist, std::size_t(count));
+            } else if (dist == 1 && n >= 1) {
+                std::memset(o + n, o[n - 1], std::size_t(count)); // a run of the last byte
             } else {
                 // Overlapping the bytes it produces, or reaching back before the first output byte.
                 for (int64_t k = n; k < n + count; ++k)
