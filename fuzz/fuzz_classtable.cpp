@@ -1,6 +1,7 @@
 // The class table loader over arbitrary Falcon4.ct and class data files, then a save and the record
 // readers on what loaded. Input: a 16-bit length L, L bytes of Falcon4.ct, the rest is every class data
 // file.
+#include "ScratchRoot.h"
 #include "database/ClassFields.h"
 #include "database/ClassTable.h"
 #include "platform/FileSystem.h"
@@ -15,17 +16,9 @@
 
 namespace {
 
-// In memory when the machine has a memory file system: on a disk the file system's journal took most
-// of each run.
-std::filesystem::path scratchRoot() {
-    std::error_code ec;
-    if (std::filesystem::is_directory("/dev/shm", ec)) return "/dev/shm";
-    return std::filesystem::temp_directory_path();
-}
-
 // One folder per process for the files of each input, removed at exit.
 struct Folder {
-    std::filesystem::path dir = scratchRoot() / ("nodesmith-fuzz-ct-" + std::to_string(getpid()));
+    std::filesystem::path dir = nsfuzz::scratchRoot() / ("nodesmith-fuzz-ct-" + std::to_string(getpid()));
     ns::AppSettings settings;
     Folder() {
         std::filesystem::create_directories(dir);

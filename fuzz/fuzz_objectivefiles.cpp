@@ -7,14 +7,13 @@
 #include "platform/SettingsStore.h"
 #include "platform/SilentUi.h"
 
-#include <cstdlib>
-#include <filesystem>
+#include "ScratchRoot.h"
 
-// The scratch folders in memory when the machine has a memory file system: on a disk the file system's
-// journal takes most of each run (27 inputs a second).
+#include <cstdlib>
+
+// The scratch folders (made under TMPDIR) where the other file-based targets keep theirs.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::error_code ec;
-    if (std::filesystem::is_directory("/dev/shm", ec)) setenv("TMPDIR", "/dev/shm", 1);
+    setenv("TMPDIR", nsfuzz::scratchRoot().c_str(), 1);
     return 0;
 }
 
